@@ -198,7 +198,11 @@ TEST(StartStop, AnExceptionDuringTheStartIsShownAndEverythingStops) {
         std::string text;
     } cases[] = {
         {"a text", "", false, "ERROR: Cannot open attribute dictionary file !!!"},
-        {"the integer 10", "KV71ATTR.DIC KV71ATTR.DES KV71OBJ.DIC HOSOURCE.DIC", false, "10"},
+        // The look-up table's code, with the file it names.
+        {"the integer 10", "KV71ATTR.DIC KV71ATTR.DES KV71OBJ.DIC HOSOURCE.DIC", false,
+         "10: OBJLUT.DIC finnes ikke (%s/dict/OBJLUT.DIC)"},
+        {"the integer 11", "KV71ATTR.DIC KV71ATTR.DES KV71OBJ.DIC HOSOURCE.DIC OBJLUT.DIC", false,
+         "11: ATTRLUT.DIC finnes ikke (%s/dict/ATTRLUT.DIC)"},
         {"a std::exception", "", true, "no main window here"},
     };
     for (const Case& c : cases) {
@@ -221,7 +225,10 @@ TEST(StartStop, AnExceptionDuringTheStartIsShownAndEverythingStops) {
         EXPECT_EQ(result, -1);
         ASSERT_EQ(script.Modals().size(), 1u);
         EXPECT_EQ(script.Modals()[0].caption, "Exception");
-        EXPECT_EQ(script.Modals()[0].text, c.text);
+        std::string text = c.text;
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, f.folder.path());
+        EXPECT_EQ(script.Modals()[0].text, text);
         // The generator was stopped, the engine and the lock are gone.
         EXPECT_TRUE(std::filesystem::exists(f / "bygrel-term"));
         EXPECT_EQ(_pSharedKV71Dict, nullptr);
