@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <array>
 #include <string>
 #include <string_view>
@@ -160,15 +161,23 @@ std::string LoadPalettes(const char* directory) {
     file += "ECPALETT.INI";
     const char* section = "ECPALETTE";
 
-    // What is wrong with the file is told; what can be read is used.
-    const std::string local = os::findNoCase(os::localPath(file));
+    // What is wrong with the file is told, by its full name; what can be read
+    // is used.
+    const std::string wanted = os::localPath(file);
+    const std::string local = os::findNoCase(wanted);
+    const auto fullName = [](const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(path, ec);
+        return os::utf8ToCp1252((ec ? path : full.lexically_normal().string()));
+    };
     std::vector<std::string> lines;
     if (local.empty() || !os::readTextLines(local, lines)) {
         const std::string why = local.empty() ? "finnes ikke" : std::string("kan ikke leses (") +
                                                                      std::strerror(errno) + ")";
-        return "Fargefilen \xAB" + file + "\xBB " + why + "; innebygde farger brukes";
+        return "Fargefilen " + fullName(local.empty() ? wanted : local) + " " + why +
+               "; innebygde farger brukes";
     }
-    const std::string named = "Fargefilen " + os::utf8ToCp1252(local);
+    const std::string named = "Fargefilen " + fullName(local);
     std::string problem;
     if (const std::string bad = firstBadLine(lines, section); !bad.empty())
         problem = named + ", " + bad + " kan ikke leses";

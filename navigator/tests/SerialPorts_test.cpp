@@ -28,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 using Pty = ostest::PseudoTerminal;
+using DeviceLink = ostest::DeviceLink;
 
 bool waitFor(const std::function<bool(const NavShared&)>& done,
              std::chrono::milliseconds timeout = 20000ms) {
@@ -64,33 +65,6 @@ class ToldTexts {
   private:
     std::mutex mutex_;
     std::vector<std::string> texts_;
-};
-
-// A device path that the test makes appear and go: a symbolic link in a
-// folder of its own, pointed at a pseudo-terminal or at nothing.
-class DeviceLink {
-  public:
-    DeviceLink() {
-        char dir[] = "/tmp/nav-serial-XXXXXX";
-        if (::mkdtemp(dir)) dir_ = dir;
-        path = dir_ + "/gps";
-    }
-    ~DeviceLink() {
-        ::unlink(path.c_str());
-        ::rmdir(dir_.c_str());
-    }
-    // Points the link at target in one step (a rename), so a reopen never
-    // finds the name missing or reaching a line that has gone.
-    void pointAt(const std::string& target) const {
-        const std::string fresh = path + ".new";
-        ::unlink(fresh.c_str());
-        ASSERT_EQ(::symlink(target.c_str(), fresh.c_str()), 0);
-        ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
-    }
-    std::string path;
-
-  private:
-    std::string dir_;
 };
 
 class SerialPortsTest : public ::testing::Test {
@@ -160,7 +134,7 @@ TEST_F(SerialPortsTest, AReceiverPluggedInLaterIsOpenedAtTheNextTry) {
     EXPECT_EQ(told.take(), std::vector<std::string>{}); // told once
 
     Pty receiver; // 5 s
-    gps.pointAt(receiver.name);
+    ASSERT_TRUE(gps.pointAt(receiver.name));
     DrivePortRetries(); // 6 s
     EXPECT_TRUE(ComPortIsOpen(1));
     EXPECT_EQ(told.take(), std::vector<std::string>{"port 1: Comport2 (" + gps.path +
@@ -178,7 +152,7 @@ TEST_F(SerialPortsTest, AReceiverPluggedInLaterIsReadWithoutBeingDriven) {
     DeviceLink gps;
     ASSERT_TRUE(OpenComPort(0, (gps.path + ":4800,n,8,1").c_str()));
     Pty receiver;
-    gps.pointAt(receiver.name);
+    ASSERT_TRUE(gps.pointAt(receiver.name));
     bool read = false;
     const auto end = std::chrono::steady_clock::now() + 30s;
     while (!read && std::chrono::steady_clock::now() < end) {
@@ -245,7 +219,7 @@ TEST_F(SerialPortsTest, AReceiverThatComesBackIsReadAgain) {
     ToldTexts told;
     DeviceLink link;
     auto first = std::make_unique<Pty>();
-    link.pointAt(first->name);
+    ASSERT_TRUE(link.pointAt(first->name));
     ASSERT_TRUE(OpenComPort(4, (link.path + ":4800,n,8,1").c_str()));
     first->send(line("SDDPT,11.0,0.0"));
     ASSERT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 11.0f; }, 20000ms));
@@ -255,7 +229,7 @@ TEST_F(SerialPortsTest, AReceiverThatComesBackIsReadAgain) {
     // pseudo-terminal number may at once be taken by another process running
     // in parallel, so a reopen through the old name could reach its line.
     Pty second;
-    link.pointAt(second.name);
+    ASSERT_TRUE(link.pointAt(second.name));
     first->hangUp();
     // The reader sees the hang-up, then tries at the next round.
     const std::string lost = "port 4: Comport5 (" + link.path + "): forbindelsen brutt";

@@ -6,14 +6,20 @@
 #include "ModalScript.h"
 #include "nmea/NmeaInput.h"
 #include "app/OutsidePrograms.h"
+#include "app/TMyFrame.h"
 #include "os/Process.h"
 #include "TideWave.h"
 #include "kv71/TKV71Db.h"
 #include "kv71/TKV71Dictionary.h"
+#include "os/SerialPort.h"
+#include "os/codePage.h"
 #include "os/tests/PseudoTerminal.h"
+#include "serial/SerialPorts.h"
 #include "ui/Frame.h"
+#include "ui/Gadgets.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
@@ -131,6 +137,23 @@ struct ProgramFolder {
     }
     std::string operator/(const std::string& name) const { return folder / name; }
 };
+
+// Runs the loop until done() holds; the bound only ends a test whose program
+// is broken.
+bool pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+std::string statusText(const KVViewerApp& app) {
+    return app.GetFrame() && app.GetFrame()->GetStatusBar()
+               ? app.GetFrame()->GetStatusBar()->GetText()
+               : "";
+}
 
 bool hungUp(int master) {
     pollfd p{master, POLLIN, 0};
@@ -302,6 +325,83 @@ TEST(StartStop, AFixWaitingOnThePortKeepsItsSatellitesAfterTheChartWindowsSetUp)
                   {}, true),
               0);
     EXPECT_EQ(satellites, 9);
+}
+
+// A receiver plugged in 5 s after the start is read within 3 s, and the
+// status bar says first that it is missing, then that it opened. Each driven
+// round of tries stands for 2 s.
+TEST(StartStop, AReceiverPluggedInAfterTheStartIsReadAndTheStatusBarSaysSo) {
+    ProgramFolder f;
+    ostest::DeviceLink device;
+    ASSERT_TRUE(os::setSerialDevicePath(1, device.path));
+    apptest::writeFile(f / "SOLVNV.INI", apptest::sampleIni("Comport1=COM1:4800,N,8,1\r\n"));
+    SetPortRetriesDriven(true);
+    UpdateNavShared([](NavShared& n) { n = NavShared(); });
+    const std::string port = "COM1 (" + device.path + "): ";
+    std::vector<std::string> shown;
+    std::string stillShownAfterTicks;
+    int satellites = 0;
+    ostest::PseudoTerminal gps;
+    const int result = runProgram(
+        [&](TTestApp& app) {
+            const auto shows = [&](const std::string& text) {
+                const bool found = pumpUntil([&] { return statusText(app) == text; });
+                shown.push_back(statusText(app));
+                return found;
+            };
+            if (!shows(port + "finnes ikke")) return ui::PostQuitMessage(0);
+            // The chart window's timer runs on and keeps to its hint.
+            const int counter = ChartWindowState().generalCounter;
+            pumpUntil([&] { return ChartWindowState().generalCounter >= counter + 2; });
+            stillShownAfterTicks = statusText(app);
+            DrivePortRetries(); // 2 s
+            DrivePortRetries(); // 4 s
+            device.pointAt(gps.name); // 5 s
+            DrivePortRetries();       // 6 s
+            shows(port + "\xE5pnet 4800,N,8,1");
+            gps.send("$GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,*51\r\n");
+            pumpUntil([] { return NavSnapshot().satelliteCount == 9; });
+            satellites = NavSnapshot().satelliteCount;
+            ui::PostQuitMessage(0);
+        },
+        {}, true);
+    SetPortRetriesDriven(false);
+    os::setSerialDevicePath(1, "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{port + "finnes ikke", port + "\xE5pnet 4800,N,8,1"}));
+    EXPECT_EQ(stillShownAfterTicks, port + "finnes ikke");
+    EXPECT_EQ(satellites, 9);
+}
+
+// Problems of the start that leave the program running are named in the
+// status bar and on standard error, with the folder or the file.
+TEST(StartStop, AMissingChartRootAndABadPaletteAreNamedInTheStatusBar) {
+    ProgramFolder f;
+    apptest::writeFile(f / "SOLVNV.INI",
+                       "[DIRECTORY]\r\nKV71ROOT=" + f / "nowhere" + "\r\n[DICTIONARY]\r\n" +
+                           "KV71ATTR.DIC=" + apptest::kDataDir + "/dict\r\n");
+    apptest::writeFile(f / "ECPALETT.INI", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\n"
+                                           "1=300,0,0|1,1,1|1,1,1|1,1,1\r\n");
+    const std::string root = "Kartmappen \xAB" + f / "nowhere" + "\xBB finnes ikke; kartet blir tomt";
+    const std::string palette = "Fargefilen " + f / "ECPALETT.INI" +
+                                ", linje 3: \xAB" "1=300,0,0|1,1,1|1,1,1|1,1,1\xBB kan ikke leses";
+    std::vector<std::string> shown;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(
+                  [&](TTestApp& app) {
+                      // The last of the start's notes stays.
+                      pumpUntil([&] { return statusText(app) == root; });
+                      shown.push_back(statusText(app));
+                      ui::PostQuitMessage(0);
+                  },
+                  {}, true),
+              0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, std::vector<std::string>{root});
+    EXPECT_NE(errors.find("vardekka: " + os::cp1252ToUtf8(palette) + "\n"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("vardekka: " + os::cp1252ToUtf8(root) + "\n"), std::string::npos)
+        << errors;
 }
 
 TEST(StartStop, SigtermDuringTheLoopEndsInOrderWithCodeZero) {
