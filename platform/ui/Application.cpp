@@ -147,13 +147,15 @@ StopSignals& stopSignals() {
 }
 
 // Runs close once no modal runs any more: modals running now are cancelled
-// first, and the close waits until they have returned.
+// first, and the close waits until they have returned. From the close on, the
+// loop stops as the user's close would, and modals are asked as usual.
 void closeAfterModals(const std::function<void()>& close) {
     if (InModalLoop()) {
         CancelModalLoops();
         QTimer::singleShot(10, [close] { closeAfterModals(close); });
         return;
     }
+    stopSignals().requested = false;
     close();
 }
 

@@ -122,9 +122,10 @@ class TSignalCloser {
 // While it lives, SIGTERM, SIGINT and SIGHUP stop the program in order however
 // far it has come: a modal running then is cancelled (a box answers as Escape
 // would, a dialog or form IDCANCEL), every later one returns so at once
-// without showing, and the loop's closer (TSignalCloser) closes as soon as a
-// loop runs. A program's main keeps one around its whole run, so a signal
-// during a box of the start does not end the process by the signal.
+// without showing until the loop's closer (TSignalCloser) has closed, which it
+// does as soon as a loop runs. A program's main keeps one around its whole
+// run, so a signal during a box of the start does not end the process by the
+// signal.
 class TStopSignals {
   public:
     TStopSignals();
@@ -133,8 +134,8 @@ class TStopSignals {
     TStopSignals& operator=(const TStopSignals&) = delete;
 };
 
-// True once a stop signal has arrived while a TStopSignals or TSignalCloser
-// lives (until the last of them goes).
+// True from a stop signal until a loop's closer has closed (or the last
+// TStopSignals or TSignalCloser has gone).
 bool StopSignalled();
 
 // A notice from another thread to the loop's thread: Raise (callable from any
