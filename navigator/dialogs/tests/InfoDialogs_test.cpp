@@ -745,9 +745,9 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
         std::string shown = *tree.light->Attributes();
         EXPECT_NE(shown.find(':'), std::string::npos) << shown; // "name: value" lines
         // The labels name the unit the values are printed in.
-        EXPECT_NE(shown.find("Value of nominal range, nautical miles: 3.0 M\n"), std::string::npos)
+        EXPECT_NE(shown.find("Value of nominal range, nautical miles: 3.0 M\r\n"), std::string::npos)
             << shown;
-        EXPECT_NE(shown.find("Signal period, seconds: 3.0 s\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Signal period, seconds: 3.0 s\r\n"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("tenths"), std::string::npos) << shown;
         EXPECT_EQ(lightsSeen.size(), 1u);
         EXPECT_EQ(lightsSeen.empty() ? -1 : lightsSeen[0].details, 2);
