@@ -26,6 +26,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <termios.h>
 #include <stdexcept>
@@ -173,6 +174,44 @@ TEST(StartStop, ASecondStartIsRefusedAndTheFirstAskedToTheFront) {
     EXPECT_EQ(script.Modals()[0].caption, kViewerTitle);
     EXPECT_EQ(first.takeActivationRequests(), 1);
     EXPECT_FALSE(std::filesystem::exists(f / "bygrel-started"));
+}
+
+// One copy per desktop: a copy on another display starts, a second one on the
+// same display (another screen of it) is refused, and standard error names
+// the lock and its holder.
+TEST(StartStop, ACopyOnAnotherDisplayStartsAndOneOnTheSameIsRefused) {
+    const struct {
+        const char* second;
+        bool starts;
+    } cases[] = {{":2", true}, {":1.0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        ProgramFolder f;
+        std::optional<apptest::EnvSetting> display;
+        display.emplace("DISPLAY", ":1");
+        os::PresenceLock first;
+        ASSERT_EQ(first.acquire(kViewerTitle), os::LockResult::Acquired);
+        const std::string lock = os::presenceLockPath(kViewerTitle);
+        display.emplace("DISPLAY", c.second);
+        uitest::TModalScript script;
+        if (!c.starts) script.Box(ui::IDOK);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runProgram(quit), c.starts ? 0 : -1);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(script.Modals().size(), c.starts ? 0u : 1u);
+        std::string comm = apptest::readFile("/proc/self/comm");
+        comm.erase(comm.find('\n'));
+        const std::string said =
+            "vardekka: is active: prosess " + std::to_string(::getpid()) + " (" + comm + ")";
+        if (c.starts) {
+            EXPECT_EQ(errors.find("is active"), std::string::npos) << errors;
+        } else {
+            EXPECT_NE(errors.find(said), std::string::npos) << errors;
+            EXPECT_NE(errors.find(" holder l\xC3\xA5sen " + lock + " p\xC3\xA5 skjerm :1\n"),
+                      std::string::npos)
+                << errors;
+        }
+    }
 }
 
 TEST(StartStop, TheGeneratorIsStoppedNoSoonerThanHalfASecondAfterTheLoop) {
