@@ -101,9 +101,9 @@ struct InfoHost : ::testing::Test {
         };
         chart = new TInfoWindow(*host.client, "", 5, 5.3205, 60.3975);
         ASSERT_TRUE(chart->Create());
+        chart->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         chart->ShowWindow(ui::SW_SHOW);
         charttest::settle();
-        chart->KillTimer(kChartTimerId);
         // The showing's sizes asked for a re-centre at the next tick, which
         // would end that tick early.
         ChartWindowState().recentreRequest = 0;
