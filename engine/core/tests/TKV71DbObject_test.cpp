@@ -525,17 +525,20 @@ TEST_F(KV71Objects, CloneKeepsItsCell) {
 // clone counts its cell's lock under that lock too, waiting while a load
 // holds it.
 TEST_F(KV71Objects, ClonesCountTheirCellLockUnderTheCellReaderLock) {
-    // Whether work on another thread waited while this one held the lock.
+    // Whether work on another thread waited for the lock while this one held
+    // it: seen waiting in the lock (or finished without it) before the release.
     auto waitsForTheLoader = [](const std::function<void()>& work) {
         std::atomic<bool> finished{false};
-        KV71CellReaderLock().lock();
+        TOS::TLocker& lock = KV71CellReaderLock();
+        lock.lock();
         std::thread worker([&] {
             work();
             finished = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const bool waited = !finished;
-        KV71CellReaderLock().unlock();
+        while (lock.waiters() == 0 && !finished)
+            std::this_thread::yield();
+        const bool waited = !finished && lock.waiters() == 1;
+        lock.unlock();
         worker.join();
         return waited;
     };
