@@ -12,6 +12,7 @@
 #include "tools/kv71/CellFileWriter.h"
 #include "tools/kv71/DictionaryWriter.h"
 #include "tools/kv71/TreeLayout.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -232,9 +233,8 @@ TEST_F(KV71Objects, AttributeValuesAsText) {
 }
 
 TEST_F(KV71Objects, AttributeValuesPrintWithAPointUnderADecimalCommaLocale) {
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
-        GTEST_SKIP() << "no German locale installed";
+    const ostest::ScopedLocale comma({"de_DE.UTF-8", "de_DE.utf8"});
+    if (!comma) GTEST_SKIP() << "no German locale installed";
     TKV71DbObject light = object(0);
     struct Case {
         std::uint8_t code;
@@ -253,7 +253,6 @@ TEST_F(KV71Objects, AttributeValuesPrintWithAPointUnderADecimalCommaLocale) {
         got.push_back(value(light.GetAttr(c.code)));
     }
     dictionary->SetPresentation(nullptr);
-    std::setlocale(LC_ALL, old.c_str());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], cases[i].want) << int(cases[i].code);
 }
