@@ -79,11 +79,11 @@ struct NavShared {
     std::uint8_t newFix = 0, fixSinceTimeout = 0;       // set by a reader on a committed fix
     std::int32_t outputPort = -1;                       // port 0 to 5 of the first committed fix
     std::uint8_t dateSet = 0; // the PC clock was set (or tried) from the GPS: once per run
-    double lastRawLongitude = 0, lastRawLatitude = 0;   // last fix as received; latitude 0: none
+    double lastRawLongitude = 0, lastRawLatitude = 0; // last fix as received; latitude 0: none
     float windHeading = 0; // heading the relative wind is turned by, degrees
     NmeaParseFields parse;
-    NmeaFix fix;   // the last committed fix
-    NmeaDate date; // the date last received
+    NmeaFix fix;                        // the last committed fix
+    NmeaDate date;                      // the date last received
     std::int32_t magneticVariation = 1; // whole degrees, east positive
     std::int32_t positionSource = NmeaSourceAuto;
 };

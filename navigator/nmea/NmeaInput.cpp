@@ -229,6 +229,16 @@ bool validDate(int day, int month, int year) {
     return os::isValidSystemTime(t);
 }
 
+// A date field "ddmmyy" of a day that exists (two-digit year as sent); false
+// for any other text, "000000" included.
+bool dateOfField(std::string_view f, int& day, int& month, int& year) {
+    if (f.size() != 6 || !numberOfShape(f, 6)) return false;
+    day = (f[0] - '0') * 10 + (f[1] - '0');
+    month = (f[2] - '0') * 10 + (f[3] - '0');
+    year = (f[4] - '0') * 10 + (f[5] - '0');
+    return validDate(day, month, fullYear(year));
+}
+
 double secondOfDay(const NmeaParseFields& f) {
     return f.hours * 3600.0 + f.minutes * 60.0 + f.seconds;
 }
@@ -251,13 +261,13 @@ NmeaDate carriedDate(const NmeaDate& held, double second) {
 
 // A position sentence as read, published only when its fix is committed.
 struct PositionReading {
-    NmeaParseFields f;                  // time, position, letters; RMC's date
-    bool ownDate = false;               // RMC brought a date
-    std::optional<int> quality;         // GGA: fix valid
-    std::optional<int> satellites;      // GGA: the satellite count
+    NmeaParseFields f;                    // time, position, letters; RMC's date
+    bool ownDate = false;                 // RMC brought a date
+    std::optional<int> quality;           // GGA: fix valid
+    std::optional<int> satellites;        // GGA: the satellite count
     bool satellitesZeroUnlessGga = false; // GLL and RMC: satellites 0 while no GGA is seen
-    char status = 0;                    // GLL, RMC: "A" or "V" gives fix valid
-    bool motion = false;                // RMC: speed and course below
+    char status = 0;                      // GLL, RMC: "A" or "V" gives fix valid
+    bool motion = false;                  // RMC: speed and course below
     float speed = 0, course = 0;
 };
 
@@ -470,7 +480,6 @@ int interpret(NavShared& s, int port, int id, const char* text) {
         break;
     }
     case IdRmc: {
-        if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) break;
         PositionReading r;
         r.f = f;
         NmeaParseFields& n = r.f;
@@ -486,14 +495,22 @@ int interpret(NavShared& s, int port, int id, const char* text) {
         // The date field: empty (read as "0") or all zeros is no date; any
         // other must be a day that exists.
         const std::string_view date = fieldOf(text, 9);
-        r.ownDate = date.size() == 6 && date != "000000";
-        const bool dateSound = date.empty() || date == "0" || date == "000000" ||
-                               (numberOfShape(date, 6) && date.size() == 6 &&
-                                validDate(n.day, n.month, fullYear(n.year)));
+        int day = 0, month = 0, year = 0;
+        r.ownDate = dateOfField(date, day, month, year);
+        const bool dateSound = r.ownDate || date.empty() || date == "0" || date == "000000";
+        if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) {
+            // Not taken for the position (GGA or GLL give it), but its date is
+            // the receiver's: held as ZDA's is, for the fixes that follow.
+            if (r.ownDate && numberOfShape(fieldOf(text, 1), 6) && validTimeOfDay(n))
+                s.date = NmeaDate{day, month, fullYear(year), secondOfDay(n)};
+            break;
+        }
         if (!soundPosition(text, 1, 3, n) || !dateSound || !finite(speed) || speed < 0 ||
             !finite(course) || otherPort(s, port))
             break;
-        if (!r.ownDate) n.day = n.month = n.year = 0;
+        n.day = day;
+        n.month = month;
+        n.year = year;
         r.status = status[0];
         r.satellitesZeroUnlessGga = true;
         r.motion = true;

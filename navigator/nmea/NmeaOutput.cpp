@@ -95,8 +95,8 @@ const RoutePoint* destination(const TChartWindowState& route) {
 // The cross-track error and the direction to steer; the field holds at most
 // 9.99 nautical miles, so a larger error is sent as 9.99 with its letter.
 void appendCrossTrack(std::string& out, const TChartWindowState& route) {
-    const double e = std::clamp(finiteOr0(route.crossTrackError), -kCrossTrackFieldMax,
-                                kCrossTrackFieldMax);
+    const double e =
+        std::clamp(finiteOr0(route.crossTrackError), -kCrossTrackFieldMax, kCrossTrackFieldMax);
     if (route.destinationIndex < 1)
         out += "0.00,R";
     else

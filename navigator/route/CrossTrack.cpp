@@ -45,7 +45,8 @@ double latitudeOfIsometric(double psi) {
     double phi = std::atan(std::sinh(psi));
     for (int i = 0; i < 8; ++i) {
         const double s = std::sin(phi);
-        const double step = (isometric(phi) - psi) * (1 - el.e2 * s * s) * std::cos(phi) / (1 - el.e2);
+        const double step =
+            (isometric(phi) - psi) * (1 - el.e2 * s * s) * std::cos(phi) / (1 - el.e2);
         phi -= step;
         if (std::fabs(step) < 1e-15) break;
     }
@@ -61,8 +62,8 @@ double parallelRadius(double phi) {
 
 // The longitude of b less that of a, radians in [-pi, pi): the short way.
 double longitudeDifference(std::int32_t a, std::int32_t b) {
-    const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(b) -
-                                             static_cast<std::uint32_t>(a));
+    const auto d =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a));
     return static_cast<double>(nrm2rad(d));
 }
 
@@ -92,24 +93,24 @@ Geodesic inverseGeodesic(double phi1, double phi2, double dLambda) {
         cos2Mid = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;
         const double c = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
         const double previous = lambda;
-        lambda = dLambda + (1 - c) * f * sinAlpha *
-                               (sigma + c * sinSigma *
-                                            (cos2Mid + c * cosSigma * (-1 + 2 * cos2Mid * cos2Mid)));
+        lambda =
+            dLambda +
+            (1 - c) * f * sinAlpha *
+                (sigma + c * sinSigma * (cos2Mid + c * cosSigma * (-1 + 2 * cos2Mid * cos2Mid)));
         if (std::fabs(lambda - previous) < 1e-13) break;
     }
     const double uu = cos2Alpha * (el.a * el.a - b * b) / (b * b);
     const double bigA = 1 + uu / 16384 * (4096 + uu * (-768 + uu * (320 - 175 * uu)));
     const double bigB = uu / 1024 * (256 + uu * (-128 + uu * (74 - 47 * uu)));
-    const double dSigma =
-        bigB * sinSigma *
-        (cos2Mid + bigB / 4 *
-                       (cosSigma * (-1 + 2 * cos2Mid * cos2Mid) -
-                        bigB / 6 * cos2Mid * (-3 + 4 * sinSigma * sinSigma) *
-                            (-3 + 4 * cos2Mid * cos2Mid)));
+    const double dSigma = bigB * sinSigma *
+                          (cos2Mid + bigB / 4 *
+                                         (cosSigma * (-1 + 2 * cos2Mid * cos2Mid) -
+                                          bigB / 6 * cos2Mid * (-3 + 4 * sinSigma * sinSigma) *
+                                              (-3 + 4 * cos2Mid * cos2Mid)));
     Geodesic g;
     g.metres = b * bigA * (sigma - dSigma);
-    g.azimuth = std::atan2(cosU2 * std::sin(lambda),
-                           cosU1 * sinU2 - sinU1 * cosU2 * std::cos(lambda));
+    g.azimuth =
+        std::atan2(cosU2 * std::sin(lambda), cosU1 * sinU2 - sinU1 * cosU2 * std::cos(lambda));
     return g;
 }
 

@@ -66,10 +66,9 @@ bool passedLine(double b, double p) {
 void storeResults(TChartWindowState& s, int d, const TRangeBearing& rb) {
     s.routeRange = rb.range;
     s.routeBearing = rb.bearing;
-    s.crossTrackError =
-        d >= 1 ? CrossTrackError(position(s.routePoints[d - 1]), position(s.routePoints[d]),
-                                 s.ownShip)
-               : 0;
+    s.crossTrackError = d >= 1 ? CrossTrackError(position(s.routePoints[d - 1]),
+                                                 position(s.routePoints[d]), s.ownShip)
+                               : 0;
 }
 
 } // namespace

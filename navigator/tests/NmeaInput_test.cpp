@@ -378,8 +378,7 @@ TEST_F(NmeaInputTest, RefusedSentencesChangeNothing) {
          rmc("120002,A,1000000000.000,N,00518.000,E,5.0,10.0,150327,,")},
         {"negative latitude", rmcFix, rmc("120002,A,-9999.999,N,00518.000,E,5.0,10.0,150327,,")},
         {"longitude minutes 75", rmcFix, rmc("120002,A,6024.002,N,00575.000,E,5.0,10.0,150327,,")},
-        {"longitude beyond 180", rmcFix,
-         rmc("120002,A,6024.002,N,18100.000,E,5.0,10.0,150327,,")},
+        {"longitude beyond 180", rmcFix, rmc("120002,A,6024.002,N,18100.000,E,5.0,10.0,150327,,")},
         {"longitude of four digits", rmcFix,
          rmc("120002,A,6024.002,N,0518.000,E,5.0,10.0,150327,,")},
         {"position 0/0", rmcFix, rmc("120002,A,0000.000,N,00000.000,E,0.0,0.0,150327,,")},
@@ -465,17 +464,26 @@ TEST_F(NmeaInputTest, TheClockFollowsOnlyACommittedValidDatedFixWhenNothingKeeps
         // The time set; year 0: none.
         os::SystemTime set{0, 0, 0, 0, 0, 0, 0};
     } cases[] = {
-        {"RMC: its date and time, fraction kept", rmcs, far, true, false,
+        {"RMC: its date and time, fraction kept",
+         rmcs,
+         far,
+         true,
+         false,
          {1994, 3, 23, 12, 35, 20, 250}},
         {"SetFromGps=0", rmcs, far, false},
         {"a time service keeps the clock", rmcs, far, true, true},
         {"2 s off", rmcs, os::SystemTime{1994, 3, 23, 12, 35, 18, 250}},
-        {"2.1 s off", rmcs, os::SystemTime{1994, 3, 23, 12, 35, 22, 350}, true, false,
+        {"2.1 s off",
+         rmcs,
+         os::SystemTime{1994, 3, 23, 12, 35, 22, 350},
+         true,
+         false,
          {1994, 3, 23, 12, 35, 20, 250}},
         {"only the first fix (it primes)",
          line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,"), far},
-        {"status V", line("GPRMC,123519,V,6024.000,N,00518.000,E,5.0,0.0,230394,,") +
-                         line("GPRMC,123520,V,6024.001,N,00518.000,E,5.0,0.0,230394,,"),
+        {"status V",
+         line("GPRMC,123519,V,6024.000,N,00518.000,E,5.0,0.0,230394,,") +
+             line("GPRMC,123520,V,6024.001,N,00518.000,E,5.0,0.0,230394,,"),
          far},
         {"RMC without a date",
          line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,,,") +
@@ -488,20 +496,45 @@ TEST_F(NmeaInputTest, TheClockFollowsOnlyACommittedValidDatedFixWhenNothingKeeps
              line("GPGGA,201531,6024.000,N,00518.000,E,0,00,,,,,,,") +
              line("GPGGA,201532,6024.001,N,00518.000,E,0,00,,,,,,,"),
          far},
-        {"GGA with the date of ZDA", line("GPZDA,201530.00,04,07,2002,00,00") + ggas, far, true,
-         false, {2002, 7, 4, 20, 15, 32, 0}},
+        {"GGA with the date of ZDA",
+         line("GPZDA,201530.00,04,07,2002,00,00") + ggas,
+         far,
+         true,
+         false,
+         {2002, 7, 4, 20, 15, 32, 0}},
+        // VTG seen: RMC gives no position, but its date is held.
+        {"GGA with the date of an RMC not taken",
+         line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+             line("GPRMC,201531,A,6024.000,N,00518.000,E,5.0,0.0,040702,,") +
+             line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") +
+             line("GPGGA,201532,6024.001,N,00518.000,E,1,08,,,,,,,"),
+         far,
+         true,
+         false,
+         {2002, 7, 4, 20, 15, 32, 0}},
         {"GGA just after midnight, ZDA's date just before",
          line("GPZDA,235959.50,31,12,2002,00,00") +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
              line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),
-         far, true, false, {2003, 1, 1, 0, 0, 1, 0}},
-        {"year 69", line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010169,,") +
-                        line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010169,,"),
-         far, true, false, {2069, 1, 1, 12, 35, 20, 0}},
-        {"year 70", line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010170,,") +
-                        line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010170,,"),
-         far, true, false, {1970, 1, 1, 12, 35, 20, 0}},
+         far,
+         true,
+         false,
+         {2003, 1, 1, 0, 0, 1, 0}},
+        {"year 69",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010169,,") +
+             line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010169,,"),
+         far,
+         true,
+         false,
+         {2069, 1, 1, 12, 35, 20, 0}},
+        {"year 70",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010170,,") +
+             line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010170,,"),
+         far,
+         true,
+         false,
+         {1970, 1, 1, 12, 35, 20, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

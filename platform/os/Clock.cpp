@@ -50,7 +50,8 @@ SystemTime fromTimeT(std::time_t seconds, int milliseconds) {
 }
 
 SystemTime addMilliseconds(const SystemTime& t, long long milliseconds) {
-    const long long total = static_cast<long long>(toTimeT(t)) * 1000 + t.milliseconds + milliseconds;
+    const long long total =
+        static_cast<long long>(toTimeT(t)) * 1000 + t.milliseconds + milliseconds;
     long long seconds = total / 1000, rest = total % 1000;
     if (rest < 0) {
         rest += 1000;

@@ -106,8 +106,7 @@ void sendAndPrint() {
 
 // The sentence with its checksum when it has none, then CR LF.
 std::string sentenceBytes(const std::string& sentence) {
-    if (sentence.empty() || sentence[0] != '$')
-        throw ScriptError{"a sentence starts with \"$\""};
+    if (sentence.empty() || sentence[0] != '$') throw ScriptError{"a sentence starts with \"$\""};
     if (sentence.find('*') != std::string::npos) return sentence + "\r\n";
     unsigned x = 0;
     for (std::size_t i = 1; i < sentence.size(); ++i)
@@ -254,11 +253,11 @@ int runScript(const std::string& data) {
     // No store (nothing is written), and the output printed as it is handed over.
     ChartWindowCalls().makeStore = [](TMapWindow&) -> ui::TWindow* { return nullptr; };
     ChartWindowCalls().sendNmeaOutput = sendAndPrint;
-    SetChartWindowFactory([&](ui::TMDIClient& client, const char* title, int level, double lon,
-                              double lat) {
-        session.chart = new TMapWindow(client, title, level, lon, lat);
-        return session.chart;
-    });
+    SetChartWindowFactory(
+        [&](ui::TMDIClient& client, const char* title, int level, double lon, double lat) {
+            session.chart = new TMapWindow(client, title, level, lon, lat);
+            return session.chart;
+        });
 
     auto* client = new KVViewerMDIClient(nullptr);
     auto* frame = new TMyFrame(*client, &ViewerModule());
@@ -333,4 +332,3 @@ int main(int argc, char** argv) {
     ui::ShutdownQtApplication();
     return status;
 }
-

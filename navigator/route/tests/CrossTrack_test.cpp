@@ -70,14 +70,14 @@ TEST(CrossTrack, SouthOfTheEquatorAndAcross180Degrees) {
     for (const Row& r : referenceRows()) {
         SCOPED_TRACE(r.name);
         // Mirrored in the equator, left and right swap.
-        EXPECT_NEAR(CrossTrackError(mirrored(r.from), mirrored(r.to), mirrored(r.ship)),
-                    -r.errorNm, kTolerance);
+        EXPECT_NEAR(CrossTrackError(mirrored(r.from), mirrored(r.to), mirrored(r.ship)), -r.errorNm,
+                    kTolerance);
         // Moved so that the leg's start lies just west of 180 degrees: the
         // leg runs across it the short way.
         const std::int32_t move = deg2nrm(179.9) - r.from.lon;
-        EXPECT_NEAR(CrossTrackError(shifted(r.from, move), shifted(r.to, move),
-                                    shifted(r.ship, move)),
-                    r.errorNm, kTolerance);
+        EXPECT_NEAR(
+            CrossTrackError(shifted(r.from, move), shifted(r.to, move), shifted(r.ship, move)),
+            r.errorNm, kTolerance);
     }
 }
 

@@ -545,6 +545,32 @@ TEST_F(NmeaOutputTest, RmcRepeatsTheSoundFixAfterRefusedSentences) {
     resetNmeaInput();
 }
 
+// A receiver of GGA, VTG and RMC: the position comes from GGA (RMC is not
+// taken once VTG is seen), the date from its RMC, not from the machine.
+TEST_F(NmeaOutputTest, RmcSendsTheReceiversDateWithItsTime) {
+    clock.setNow(utcTime(2026, 12, 13, 4, 28));
+    clock.setSynchronised(true);
+    resetNmeaInput();
+    const auto gga = [](const char* time, const char* lat) {
+        return line(std::string("GPGGA,") + time + "," + lat +
+                    ",N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,");
+    };
+    ASSERT_EQ(feed(0, gga("080348.00", "6023.8498") + line("GPVTG,0.0,T,359.0,M,0.0,N,0.0,K") +
+                          line("GPRMC,080348.00,A,6023.8498,N,00519.2303,E,0.0,000.0,120626,1.0,"
+                               "E,A") +
+                          gga("080348.00", "6023.8498") + gga("080349.00", "6023.8508")),
+              1);
+    const NavShared nav = NavSnapshot();
+    EXPECT_NEAR(nav.lastRawLatitude, 60 + 23.8508 / 60, 1e-7); // the last GGA's, not RMC's
+    EXPECT_EQ(BuildRmcSentence(nav, clock.now())
+                  .rfind("$GPRMC,080349,A,6023.851,N,00519.230,E,"
+                         "0.0,0.0,120626,1,E*",
+                         0),
+              0u)
+        << BuildRmcSentence(nav, clock.now());
+    resetNmeaInput();
+}
+
 // A latched arrival is marked sent by the call whose RMB and APB carry it.
 TEST_F(NmeaOutputTest, ALatchedArrivalIsMarkedSentWithItsRmbAndApb) {
     UpdateNavShared([](NavShared& s) { s = bergenFix(); });
