@@ -344,8 +344,12 @@ TEST(KV71Map, FactorsForCellCoordinates) {
 TEST(KV71Map, CellMetresLandWhereGeo2MapPutsTheirPositions) {
     for (double lat : {0.0, -33.9, 60.4, 78.2}) {
         KV71Map m(50000, at(10.75, lat), 150, 100, 37800, 37800, nullptr);
-        for (auto [dlon, dlat] : {std::pair{0.1, 0.0}, {-0.1, 0.0}, {0.0, 0.08}, {0.0, -0.08},
-                                  {0.07, 0.05}, {-0.07, -0.05}}) {
+        for (auto [dlon, dlat] : {std::pair{0.1, 0.0},
+                                  {-0.1, 0.0},
+                                  {0.0, 0.08},
+                                  {0.0, -0.08},
+                                  {0.07, 0.05},
+                                  {-0.07, -0.05}}) {
             double y, x;
             sphereMercator(lat + dlat, 10.75 + dlon, &y, &x);
             GeoPoint g{deg2nrm(10.75 + dlon), deg2nrm(lat + dlat)};

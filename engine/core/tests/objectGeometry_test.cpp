@@ -225,8 +225,8 @@ TEST_F(KV71Geometry, ObjectsNearTheViewEdgesStandWhereTheMapAndProjPutThem) {
             TKV71DbObject object(db.get(), loaded, &records[k]);
             std::unique_ptr<MapObject> drawn(object.newMapObject(&m, m.window, nullptr));
             char where[160];
-            std::snprintf(where, sizeof where, "%s 1:%u, the object at %+ld, %+ld", v.name,
-                          v.scale, std::lround(p.x), std::lround(p.y));
+            std::snprintf(where, sizeof where, "%s 1:%u, the object at %+ld, %+ld", v.name, v.scale,
+                          std::lround(p.x), std::lround(p.y));
             ASSERT_NE(drawn, nullptr) << where;
             EXPECT_LE(std::abs(drawn->bounds.left - mark.x), 1) << where << " Geo2Map " << mark.x;
             EXPECT_LE(std::abs(drawn->bounds.top - mark.y), 1) << where << " Geo2Map " << mark.y;

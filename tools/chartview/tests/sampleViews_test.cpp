@@ -254,8 +254,8 @@ TEST(SampleViews, ThePassWalksWhatAQueryAloneReturns) {
 // position, for review.
 TEST(SampleViews, PointObjectsStandOnTheirOverlayMarks) {
     const ChartView harbour(harbourView());
-    for (const auto& [name, shift] : {std::pair{"harbour-marks-west", 190},
-                                      std::pair{"harbour-marks-east", -740}}) {
+    for (const auto& [name, shift] :
+         {std::pair{"harbour-marks-west", 190}, std::pair{"harbour-marks-east", -740}}) {
         SCOPED_TRACE(name);
         Point moved{shift, 0};
         GeoPoint centre{};
