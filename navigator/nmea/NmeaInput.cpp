@@ -327,32 +327,29 @@ bool fixTime(const NmeaFix& fix, os::SystemTime& t) {
     return os::isValidSystemTime(t);
 }
 
+// The time, position and letters of a reading into the parse fields or the
+// fix record.
+template <class Record> void copyTimeAndPosition(const NmeaParseFields& n, Record& to) {
+    to.hours = n.hours;
+    to.minutes = n.minutes;
+    to.seconds = n.seconds;
+    to.latitudeDegrees = n.latitudeDegrees;
+    to.latitudeMinutes = n.latitudeMinutes;
+    to.northSouth = n.northSouth;
+    to.longitudeDegrees = n.longitudeDegrees;
+    to.longitudeMinutes = n.longitudeMinutes;
+    to.eastWest = n.eastWest;
+}
+
 // Publishes a committed fix: the parse fields, the fix record with its date,
 // what the sentence says of validity, satellites, speed and course; then the
 // PC clock, once per run, from a valid fix with a date.
 void publishFix(NavShared& s, const PositionReading& r) {
     const NmeaParseFields& n = r.f;
     NmeaParseFields& f = s.parse;
-    f.hours = n.hours;
-    f.minutes = n.minutes;
-    f.seconds = n.seconds;
-    f.latitudeDegrees = n.latitudeDegrees;
-    f.latitudeMinutes = n.latitudeMinutes;
-    f.northSouth = n.northSouth;
-    f.longitudeDegrees = n.longitudeDegrees;
-    f.longitudeMinutes = n.longitudeMinutes;
-    f.eastWest = n.eastWest;
-
     NmeaFix& fix = s.fix;
-    fix.hours = n.hours;
-    fix.minutes = n.minutes;
-    fix.seconds = n.seconds;
-    fix.latitudeDegrees = n.latitudeDegrees;
-    fix.latitudeMinutes = n.latitudeMinutes;
-    fix.northSouth = n.northSouth;
-    fix.longitudeDegrees = n.longitudeDegrees;
-    fix.longitudeMinutes = n.longitudeMinutes;
-    fix.eastWest = n.eastWest;
+    copyTimeAndPosition(n, f);
+    copyTimeAndPosition(n, fix);
     const double second = secondOfDay(n);
     if (r.ownDate) {
         f.day = n.day;

@@ -19,13 +19,13 @@ Lines, fields separated by tabs:
   xte  name fromLon fromLat toLon toLat shipLon shipLat errorNm legNm
        positions as binary angles; errorNm positive to port (steer right).
 
-Run from anywhere: navigator/tests/reference/cross_track_reference.py
+Run from anywhere: navigator/tests/reference/cross_track_reference.py (it
+takes its binary-angle and GeographicLib helpers from route_reference.py
+beside it).
 """
 import os
-import subprocess
 
-NM = 1852.0
-TURN = 2 ** 32
+from route_reference import NM, deg, nrm, run
 
 # Leg starts (lat, lon), azimuths, lengths and offsets of the table.
 STARTS = {60: (60.0, 4.0), 70: (70.0, 18.0), 75: (75.0, 15.0)}
@@ -35,22 +35,6 @@ OFFSETS = (0.0, 1.0, -1.0, 10.0, -10.0, 20.0, -20.0)
 FRACTION = 0.6
 # Own ship abeam of the line extended beyond either end.
 EXTENDED = [(1.3, 5.0), (1.3, -5.0), (-0.2, 5.0), (-0.2, -5.0)]
-
-
-def nrm(deg):
-    """Binary angle of degrees, signed 32 bits."""
-    v = int(round(deg * TURN / 360.0)) % TURN
-    return v - TURN if v >= 2 ** 31 else v
-
-
-def deg(a):
-    return a * 360.0 / TURN
-
-
-def run(args, lines):
-    out = subprocess.run(args, input="\n".join(lines) + "\n", capture_output=True, text=True,
-                         check=True).stdout
-    return [l.split() for l in out.strip().split("\n")]
 
 
 def cases():
