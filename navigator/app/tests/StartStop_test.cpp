@@ -139,6 +139,24 @@ struct ProgramFolder {
     std::string operator/(const std::string& name) const { return folder / name; }
 };
 
+// A receiver's sentences up to a committed fix with 9 satellites: the
+// satellite count is published with a committed fix; the first GGA marks GGA
+// seen, VTG follows, the next GGA primes and the last commits.
+std::string committedFixWithNineSatellites() {
+    const auto sentence = [](const std::string& body) {
+        unsigned x = 0;
+        for (char c : body)
+            x ^= static_cast<unsigned char>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
+        return "$" + body + tail;
+    };
+    return sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
+           sentence("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K") +
+           sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
+           sentence("GPGGA,080001.00,6023.8508,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,");
+}
+
 // Runs the loop until done() holds; the bound only ends a test whose program
 // is broken.
 bool pumpUntil(const std::function<bool()>& done) {
@@ -341,22 +359,9 @@ TEST(StartStop, AFixWaitingOnThePortKeepsItsSatellitesAfterTheChartWindowsSetUp)
     ASSERT_EQ(::tcgetattr(gps.slave, &raw), 0);
     ::cfmakeraw(&raw);
     ASSERT_EQ(::tcsetattr(gps.slave, TCSANOW, &raw), 0);
-    const auto sentence = [](const std::string& body) {
-        unsigned x = 0;
-        for (char c : body)
-            x ^= static_cast<unsigned char>(c);
-        char tail[8];
-        std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
-        return "$" + body + tail;
-    };
     UpdateNavShared([](NavShared& n) { n = NavShared(); });
     *NmeaPort(0) = NmeaPortState();
-    // The satellite count is published with a committed fix: the first GGA
-    // marks GGA seen, VTG follows, the next GGA primes and the last commits.
-    gps.send(sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
-             sentence("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K") +
-             sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
-             sentence("GPGGA,080001.00,6023.8508,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,"));
+    gps.send(committedFixWithNineSatellites());
     ProgramFolder f(apptest::sampleIni("Comport1=" + gps.name + ":4800,N,8,1\r\n"));
     int satellites = 0;
     EXPECT_EQ(runProgram(
@@ -403,7 +408,7 @@ TEST(StartStop, AReceiverPluggedInAfterTheStartIsReadAndTheStatusBarSaysSo) {
             device.pointAt(gps.name); // 5 s
             DrivePortRetries();       // 6 s
             shows(port + "\xE5pnet 4800,N,8,1");
-            gps.send("$GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,*51\r\n");
+            gps.send(committedFixWithNineSatellites());
             pumpUntil([] { return NavSnapshot().satelliteCount == 9; });
             satellites = NavSnapshot().satelliteCount;
             ui::PostQuitMessage(0);
