@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "nmea/NavState.h"
 #include "nmea/NmeaInput.h"
@@ -178,15 +179,17 @@ std::string settingsRefusal(const char* settings) {
     }
 }
 
-// The device opened (at start, at a later try or after a loss).
+// The device opened: "åpnet 4800,N,8,1" the first time, "tilkoblet igjen"
+// (back) after that.
 void tellOpened(int port, PortSlot& slot) {
+    if (std::exchange(slot.everOpened, true)) {
+        tell(port, slot, slot.label + ": tilkoblet igjen");
+        return;
+    }
     const os::SerialSettings& s = slot.device.settings();
     char line[40];
     std::snprintf(line, sizeof line, "%u,%c,%d,%d", s.baud, s.parity, s.dataBits, s.stopBits);
-    tell(port, slot,
-         slot.label + ": " + (slot.everOpened ? "tilkoblet igjen" : "\xE5pnet ") +
-             (slot.everOpened ? "" : line));
-    slot.everOpened = true;
+    tell(port, slot, slot.label + ": \xE5pnet " + line);
 }
 
 void stopWriter(int port) {
