@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -107,9 +109,22 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
              return overlay(before, first);
          },
          9},
-        {"the final rename fails", '1',
+        {"the swap fails", '1',
          [&](TChartCopier& c) {
              makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EIO, -1; };
+         },
+         TCopyOutcome::CopyError, asBefore, 13},
+        {"the file system refuses the exchange: two renames", 'B',
+         [&](TChartCopier& c) {
+             makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EINVAL, -1; };
+         },
+         TCopyOutcome::Done, asCd, 13},
+        {"the second of the two renames fails", '1',
+         [&](TChartCopier& c) {
+             makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EINVAL, -1; };
              c.Calls().rename = [](const char* from, const char* to) {
                  if (std::string(from).ends_with(".KV71.ostrel-new")) {
                      errno = EIO;
@@ -122,8 +137,9 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
         {"old tree not all deleted", '1',
          [&](TChartCopier&) {
              makeOldTree();
+             // After the exchange the old tree lies under the staging name.
              TreeCalls().rmdir = [](const char* path) {
-                 if (std::string(path).ends_with(".KV71.ostrel-old/EXTRA")) {
+                 if (std::string(path).ends_with(".KV71.ostrel-new/EXTRA")) {
                      errno = EBUSY;
                      return -1;
                  }
@@ -183,7 +199,7 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
         }
         std::vector<std::string> expectedLeftovers;
         if (s.outcome == TCopyOutcome::DeleteError)
-            expectedLeftovers = {".KV71.ostrel-old", ".KV71.ostrel-old/EXTRA"};
+            expectedLeftovers = {".KV71.ostrel-new", ".KV71.ostrel-new/EXTRA"};
         EXPECT_EQ(leftovers(), expectedLeftovers);
         EXPECT_FALSE(leftoverWhenAsked) << "leftovers go before the space is measured";
         for (const auto& [rel, value] : tree("c/KV71"))
@@ -210,6 +226,10 @@ TEST_F(ChartCopier, SyncsTheFileSystemOnceBeforeTheSwapOrAfterTheLastFile) {
             events.push_back(below(from) + " > " + below(to));
             return ::rename(from, to);
         };
+        copier.Calls().exchange = [&](const char* a, const char* b) {
+            events.push_back(below(a) + " <> " + below(b));
+            return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+        };
         copier.Calls().syncFileSystem = [&](const std::string& folder) {
             events.push_back("sync " + below(folder));
             return 0;
@@ -219,8 +239,8 @@ TEST_F(ChartCopier, SyncsTheFileSystemOnceBeforeTheSwapOrAfterTheLastFile) {
             TCopyOutcome::Done);
         if (kind == '1') {
             EXPECT_EQ(events,
-                      (std::vector<std::string>{"sync .KV71.ostrel-new", "KV71 > .KV71.ostrel-old",
-                                                ".KV71.ostrel-new > KV71"}));
+                      (std::vector<std::string>{"sync .KV71.ostrel-new",
+                                                ".KV71.ostrel-new <> KV71"}));
         } else {
             ASSERT_EQ(events.size(), std::size_t(kCdFiles + 1));
             EXPECT_EQ(events[0], "KV71/..hidden.ostrel-new > KV71/.hidden");
