@@ -150,6 +150,14 @@ FileSet FileSetPaths(const std::string& name) {
     return set;
 }
 
+int detail::emptyOpenFile(int number) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    RecordFile* file = fileOfNumber(t, number);
+    if (!file || t.transaction) return answer(kBadArgument);
+    return answer(file->empty());
+}
+
 int RecoverFolder(const std::string& folder) {
     return answer(detail::recoverFolder(folder));
 }

@@ -574,9 +574,29 @@ int Statement::prepare(sqlite3* db, const std::string& sql) {
                               SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
 }
 
+void Statement::defer(sqlite3* db, std::string sql) {
+    finalize();
+    db_ = db;
+    sql_ = std::move(sql);
+}
+
+sqlite3_stmt* Statement::get() {
+    if (!statement_ && db_) {
+        error_ = sqlite3_prepare_v3(db_, sql_.c_str(), static_cast<int>(sql_.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+        if (error_ != SQLITE_OK) {
+            sqlite3_finalize(statement_);
+            statement_ = nullptr;
+        }
+    }
+    return statement_;
+}
+
 void Statement::finalize() {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    db_ = nullptr;
+    error_ = 0;
 }
 
 // ---- Opening, creating, rebuilding, checking, closing ---------------------------------
@@ -773,6 +793,8 @@ void RecordFile::finalizeStatements() {
     update_.finalize();
     erase_.finalize();
     addResource_.finalize();
+    emptyRecords_.finalize();
+    emptyResources_.finalize();
 }
 
 int RecordFile::close() {
@@ -808,7 +830,7 @@ int RecordFile::prepareStatements() {
             {&s.batchAfter, join({select, cols, " > ", key, below, up, limit})},
         };
         for (const auto& [statement, sql] : statements)
-            if (int rc = statement->prepare(db_, sql)) return errorOf(rc);
+            statement->defer(db_, sql);
     }
     std::string insert = "INSERT INTO records(bytes";
     std::string update = "UPDATE records SET bytes = ?1";
@@ -821,13 +843,13 @@ int RecordFile::prepareStatements() {
     }
     insert += ") VALUES " + parameters(1, parameter - 1);
     update += " WHERE pos = ?" + std::to_string(parameter);
-    if (int rc = insert_.prepare(db_, insert)) return errorOf(rc);
-    if (int rc = update_.prepare(db_, update)) return errorOf(rc);
-    if (int rc = erase_.prepare(db_, "DELETE FROM records WHERE pos = ?1")) return errorOf(rc);
-    if (int rc = addResource_.prepare(
-            db_, "INSERT INTO resources(number, bytes) "
-                 "VALUES((SELECT coalesce(max(number) + 1, 0) FROM resources), ?1)"))
-        return errorOf(rc);
+    insert_.defer(db_, insert);
+    update_.defer(db_, update);
+    erase_.defer(db_, "DELETE FROM records WHERE pos = ?1");
+    addResource_.defer(db_, "INSERT INTO resources(number, bytes) "
+                            "VALUES((SELECT coalesce(max(number) + 1, 0) FROM resources), ?1)");
+    emptyRecords_.defer(db_, "DELETE FROM records");
+    emptyResources_.defer(db_, "DELETE FROM resources");
     return 0;
 }
 
@@ -873,9 +895,11 @@ int RecordFile::takeRow(sqlite3_stmt* s, std::uint8_t* record, int index, Relati
 
 int RecordFile::find(int index, Search how, const std::uint8_t* target, std::uint8_t* record) {
     IndexStatements& s = indexStatements_[index];
-    sqlite3_stmt* statement = how == Search::Equal       ? s.equal.get()
-                              : how == Search::AtOrAbove ? s.atOrAbove.get()
-                                                         : s.atOrBelow.get();
+    Statement& chosen = how == Search::Equal       ? s.equal
+                        : how == Search::AtOrAbove ? s.atOrAbove
+                                                   : s.atOrBelow;
+    sqlite3_stmt* statement = chosen.get();
+    if (!statement) return errorOf(chosen.error());
     const Key key = keyOfTarget(description_.indexes[index], target);
     if (int rc = bindKey(statement, 1, key)) return errorOf(rc);
     const Relation relation = how == Search::Equal       ? Relation::Equal
@@ -886,6 +910,7 @@ int RecordFile::find(int index, Search how, const std::uint8_t* target, std::uin
 
 int RecordFile::exists(int index, const std::uint8_t* target) {
     sqlite3_stmt* statement = indexStatements_[index].equal.get();
+    if (!statement) return errorOf(indexStatements_[index].equal.error());
     const Key key = keyOfTarget(description_.indexes[index], target);
     if (int rc = bindKey(statement, 1, key)) return errorOf(rc);
     const int rc = sqlite3_step(statement);
@@ -903,8 +928,9 @@ int RecordFile::exists(int index, const std::uint8_t* target) {
 
 int RecordFile::step(int index, bool forward, std::uint8_t* record) {
     if (!positioned_) return kNoCurrentRecord;
-    sqlite3_stmt* statement =
-        forward ? indexStatements_[index].above.get() : indexStatements_[index].below.get();
+    Statement& chosen = forward ? indexStatements_[index].above : indexStatements_[index].below;
+    sqlite3_stmt* statement = chosen.get();
+    if (!statement) return errorOf(chosen.error());
     const Key from = keyOfRecord(description_.indexes[index], current_.data());
     if (int rc = bindKey(statement, 1, from)) return errorOf(rc);
     return takeRow(statement, record, index, forward ? Relation::Above : Relation::Below, from);
@@ -940,6 +966,7 @@ void RecordFile::logWrite(char kind, long long position, const std::uint8_t* rec
 int RecordFile::add(const std::uint8_t* record, std::size_t length) {
     if (int e = beginWrite()) return e;
     sqlite3_stmt* s = insert_.get();
+    if (!s) return errorOf(insert_.error());
     int rc = sqlite3_bind_blob(s, 1, record, static_cast<int>(length), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = bindRecordKeys(s, 2, description_, record);
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
@@ -957,6 +984,7 @@ int RecordFile::rewrite(const std::uint8_t* record, std::size_t length) {
     if (!live_) return kNoCurrentRecord;
     if (int e = beginWrite()) return e;
     sqlite3_stmt* s = update_.get();
+    if (!s) return errorOf(update_.error());
     const int parameter = 2 + keyColumnCount(description_);
     int rc = sqlite3_bind_blob(s, 1, record, static_cast<int>(length), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = bindRecordKeys(s, 2, description_, record);
@@ -978,6 +1006,7 @@ int RecordFile::erase() {
     if (!live_) return kNoCurrentRecord;
     if (int e = beginWrite()) return e;
     sqlite3_stmt* s = erase_.get();
+    if (!s) return errorOf(erase_.error());
     int rc = sqlite3_bind_int64(s, 1, currentPosition_);
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -1004,11 +1033,28 @@ int RecordFile::currentLength(std::size_t& length) const {
 
 int RecordFile::addResource(const std::uint8_t* block, std::size_t length) {
     sqlite3_stmt* s = addResource_.get();
+    if (!s) return errorOf(addResource_.error());
     int rc = sqlite3_bind_blob(s, 1, block, static_cast<int>(length), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE ? 0 : errorOf(rc);
+}
+
+int RecordFile::empty() {
+    sqlite3_stmt* records = emptyRecords_.get();
+    sqlite3_stmt* resources = emptyResources_.get();
+    if (!records || !resources) return errorOf(records ? emptyResources_.error() : emptyRecords_.error());
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = sqlite3_step(records) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    if (rc == SQLITE_OK) rc = sqlite3_step(resources) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    sqlite3_reset(records);
+    sqlite3_reset(resources);
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) exec(db_, "ROLLBACK");
+    positioned_ = live_ = false;
+    batch_ = Batch{};
+    return errorOf(rc);
 }
 
 // ---- Transactions ------------------------------------------------------------------
@@ -1074,7 +1120,9 @@ int RecordFile::batch(int index, BatchRequest* request, std::uint8_t* buffer, st
     IndexStatements& s = indexStatements_[index];
     const int n = batch_.low.count;
     const Key& from = batch_.hasLast ? batch_.last : batch_.low;
-    sqlite3_stmt* fetch = batch_.hasLast ? s.batchAfter.get() : s.batchFrom.get();
+    Statement& chosen = batch_.hasLast ? s.batchAfter : s.batchFrom;
+    sqlite3_stmt* fetch = chosen.get();
+    if (!fetch) return errorOf(chosen.error());
     const auto capacity = static_cast<long long>(size / entrySize);
     int rc = bindKey(fetch, 1, from);
     if (rc == SQLITE_OK) rc = bindKey(fetch, n + 1, batch_.high);
@@ -1119,6 +1167,7 @@ int RecordFile::batch(int index, BatchRequest* request, std::uint8_t* buffer, st
     // parts count down from there. A part that comes back short ends it.
     if (mode == kBatchStart) {
         sqlite3_stmt* count = s.countFrom.get();
+        if (!count) return errorOf(s.countFrom.error());
         rc = bindKey(count, 1, batch_.low);
         if (rc == SQLITE_OK) rc = bindKey(count, n + 1, batch_.high);
         if (rc == SQLITE_OK) rc = sqlite3_step(count);

@@ -30,11 +30,20 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
     // An SQLite result code.
     int prepare(sqlite3* db, const std::string& sql);
-    sqlite3_stmt* get() const { return statement_; }
+    // Keeps the SQL to prepare it at its first use: a file opens without
+    // preparing what it will not use.
+    void defer(sqlite3* db, std::string sql);
+    // The statement, prepared when it was deferred; null when that failed
+    // (error() says why).
+    sqlite3_stmt* get();
+    int error() const { return error_; }
     void finalize();
 
   private:
     sqlite3_stmt* statement_ = nullptr;
+    sqlite3* db_ = nullptr;
+    std::string sql_;
+    int error_ = 0;
 };
 
 // One record write made inside a transaction, as the commit journal keeps it:
@@ -74,6 +83,13 @@ int applyLoggedWrites(sqlite3* db, const std::vector<LoggedWrite>& writes, std::
 // The commit mark a data file holds, 0 when it has none. 0 or an error number.
 int readCommitMark(sqlite3* db, std::uint64_t& mark);
 
+// Deletes every record and resource of the open file of that number and
+// forgets its current record and batch, in one commit: the model fuzz
+// target's way to start each input from empty files without a close and an
+// open. 0 or an error number (kBadArgument when no such file is open or a
+// transaction runs).
+int emptyOpenFile(int dataFileNumber);
+
 enum class Search { Equal, AtOrAbove, AtOrBelow };
 
 class RecordFile {
@@ -107,6 +123,7 @@ class RecordFile {
     int currentLength(std::size_t& length) const;
 
     int addResource(const std::uint8_t* block, std::size_t length);
+    int empty();
     int batch(int index, BatchRequest* request, std::uint8_t* buffer, std::size_t size, int mode);
 
     // ---- Transactions ----
@@ -157,7 +174,7 @@ class RecordFile {
     std::string dataPath_;
     sqlite3* db_ = nullptr;
     std::vector<IndexStatements> indexStatements_;
-    Statement insert_, update_, erase_, addResource_;
+    Statement insert_, update_, erase_, addResource_, emptyRecords_, emptyResources_;
 
     // The current record: the bytes last found, added or rewritten. While
     // `positioned_` its keys are where walks go on from; `live_` says the

@@ -9,11 +9,15 @@
 #include "os/textFiles.h"
 
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -210,6 +214,87 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
                 EXPECT_TRUE(mode("c/KV71/" + rel) & S_IWUSR) << rel;
             ASSERT_EQ(progress.size(), std::size_t(kCdFiles));
             EXPECT_EQ(progress.back(), kCdFiles);
+        }
+    }
+}
+
+// A copy killed just before, or just after, each rename or exchange: the
+// chart folder exists, with the old charts or the new ones (kind '2': each
+// file old or new), and the next copy clears what was left and completes.
+TEST_F(ChartCopier, KilledAtEachRenameTheChartFolderStandsOldOrNew) {
+    using Tree = std::map<std::string, std::string>;
+    for (const auto& [kind, old] : {std::pair{'1', true}, {'F', false}, {'2', true}}) {
+        for (int k = 1;; ++k) {
+            bool finished = false;
+            for (bool after : {false, true}) {
+                SCOPED_TRACE(std::string(1, kind) + (old ? " over the old tree, " : ", ") +
+                             std::to_string(k) + (after ? " after" : " before"));
+                TearDown();
+                for (const char* folder : {"c", "e", "f"})
+                    std::filesystem::remove_all(tmp / folder);
+                SetUp();
+                if (old) makeOldTree();
+                const Tree before = tree("c/KV71"), cd = copied();
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    TChartCopier copier;
+                    int calls = 0;
+                    auto step = [&](auto call) {
+                        if (++calls == k && !after) ::kill(::getpid(), SIGKILL);
+                        const int r = call();
+                        if (calls == k) ::kill(::getpid(), SIGKILL);
+                        return r;
+                    };
+                    copier.Calls().rename = [&](const char* from, const char* to) {
+                        return step([&] { return ::rename(from, to); });
+                    };
+                    copier.Calls().exchange = [&](const char* a, const char* b) {
+                        return step(
+                            [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE); });
+                    };
+                    const TChartCopyResult r = copier.Run(
+                        {.Kind = kind, .Source = "F:\\KV71", .Destination = "C:\\KV71"});
+                    _exit(r.Outcome == TCopyOutcome::Done ? 0 : 3);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                if (WIFEXITED(status)) {
+                    ASSERT_EQ(WEXITSTATUS(status), 0);
+                    finished = true; // fewer steps than k
+                    break;
+                }
+                const Tree now = tree("c/KV71");
+                if (kind == '2') {
+                    for (const auto& [rel, value] : now) {
+                        // The file being copied, under its temporary name.
+                        if (rel.ends_with(kStagingSuffix)) continue;
+                        const bool asBefore = before.count(rel) && before.at(rel) == value;
+                        const bool asCd = cd.count(rel) && cd.at(rel) == value;
+                        EXPECT_TRUE(asBefore || asCd) << rel;
+                    }
+                    for (const auto& [rel, value] : before)
+                        EXPECT_TRUE(now.count(rel)) << rel;
+                } else {
+                    // A first copy killed before its rename leaves no folder,
+                    // as there was none.
+                    EXPECT_TRUE(now == cd || now == before)
+                        << (now.empty() ? "the chart folder is missing" : "a mixed tree");
+                }
+                TChartCopier again;
+                EXPECT_EQ(again.Run({.Kind = kind, .Source = "F:\\KV71", .Destination = "C:\\KV71"})
+                              .Outcome,
+                          TCopyOutcome::Done);
+                EXPECT_EQ(tree("c/KV71"), kind == '2' ? [&] {
+                    Tree t = before;
+                    for (const auto& [rel, value] : cd)
+                        t[rel] = value;
+                    return t;
+                }()
+                                                      : cd);
+                EXPECT_EQ(leftovers(), std::vector<std::string>{});
+            }
+            if (finished) break;
         }
     }
 }
