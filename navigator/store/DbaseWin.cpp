@@ -155,27 +155,27 @@ int DbaseWin::DeleteObject(int kind, std::int32_t id) {
     // Its points, from number 0 on while the id is the object's. Any error
     // ends the walk and undoes the delete.
     PointBytes point;
-    for (int e = isam::GTEREC(kPointKey, PointKey(id, 0).data(), point.data());
-         e != isam::kNotFound; e = isam::NXTREC(kPointKey, point.data())) {
-        if (e != 0) return e;
+    int e = isam::GTEREC(kPointKey, PointKey(id, 0).data(), point.data());
+    for (; e == 0; e = isam::NXTREC(kPointKey, point.data())) {
         if (PointRecord::Decode(point).id != id) break;
         if (int d = isam::DELREC(kPointFileNumber)) return d;
     }
+    if (e != 0 && e != isam::kNotFound) return e;
 
     // Its texts: only the fixed part is read, the key is in it.
     std::array<std::uint8_t, kInfoFixedSize> info;
-    for (int e = isam::GTEREC(kInfoKey, InfoKey(id, 0).data(), info.data()); e != isam::kNotFound;
-         e = isam::NXTREC(kInfoKey, info.data())) {
-        if (e != 0) return e;
+    e = isam::GTEREC(kInfoKey, InfoKey(id, 0).data(), info.data());
+    for (; e == 0; e = isam::NXTREC(kInfoKey, info.data())) {
         const auto text = InfoRecord::Decode(info.data(), info.size());
         if (!text || text->id != id) break;
         if (int d = isam::DELVREC(kInfoFileNumber)) return d;
     }
+    if (e != 0 && e != isam::kNotFound) return e;
 
     // The object itself, last; found again, as it is the file's current record
     // only until another search of the ID file.
-    if (int e = isam::EQLREC(kIdKindKey, objectKey.data(), object.data())) return e;
-    if (int e = isam::DELREC(kIdFileNumber)) return e;
+    if ((e = isam::EQLREC(kIdKindKey, objectKey.data(), object.data()))) return e;
+    if ((e = isam::DELREC(kIdFileNumber))) return e;
     return transaction.Commit();
 }
 
