@@ -58,6 +58,17 @@ class BenchStore {
     std::string path_;
 };
 
+// Times making DbaseWin on the folder's store; closing is not timed.
+void timeOpens(benchmark::State& state, const BenchStore& folder) {
+    for (auto _ : state) {
+        auto store = folder.open();
+        if (store->Failed()) state.SkipWithError("open failed");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 double micros(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
@@ -185,13 +196,7 @@ void OpenStore1000(benchmark::State& state) {
             if (i % 50 == 0) writePoints(*store, id, 1000);
         }
     }
-    for (auto _ : state) {
-        auto store = folder.open();
-        if (store->Failed()) state.SkipWithError("open failed");
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
+    timeOpens(state, folder);
 }
 BENCHMARK(OpenStore1000)->Unit(benchmark::kMillisecond);
 
@@ -215,13 +220,7 @@ void OpenStore5000Routes(benchmark::State& state) {
         }
     }
     isam::detail::integrityCheckAtOpen = state.range(0) != 0;
-    for (auto _ : state) {
-        auto store = folder.open();
-        if (store->Failed()) state.SkipWithError("open failed");
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
+    timeOpens(state, folder);
     isam::detail::integrityCheckAtOpen = true;
 }
 BENCHMARK(OpenStore5000Routes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

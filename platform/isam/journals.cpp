@@ -21,7 +21,7 @@ std::function<void(const std::string& step)> commitStepHook;
 namespace {
 
 // The longest journal we read: a transaction of many thousand writes.
-constexpr off_t kMaxJournalSize = 256 * 1024 * 1024;
+constexpr long long kMaxJournalSize = 256 * 1024 * 1024;
 
 std::string pathIn(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
@@ -35,28 +35,6 @@ std::string nameOf(const std::string& path) {
 bool usableName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\t\n\r") == std::string_view::npos;
-}
-
-// Reads a whole small file. 0, ENOENT when it is missing, or another errno.
-int readWhole(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalSize) {
-        ::close(fd);
-        return EINVAL;
-    }
-    text.assign(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(done);
-    return 0;
 }
 
 // Writes a journal whole: a temporary file, flushed, renamed into place, the
@@ -272,7 +250,7 @@ bool rollBack(const std::string& folder, const std::vector<Replaced>& files,
 
 int recoverReplacement(const std::string& folder) {
     std::string text;
-    const int read = readWhole(pathIn(folder, kReplaceJournalName), text);
+    const int read = readSmallFile(pathIn(folder, kReplaceJournalName), kMaxJournalSize, text);
     if (read == ENOENT) return 0;
     std::vector<Replaced> files;
     if (read || !parseReplaceJournal(text, files)) return read == EACCES ? kCannotOpen : kDamaged;
@@ -290,7 +268,7 @@ int recoverReplacement(const std::string& folder) {
 
 int recoverCommit(const std::string& folder) {
     std::string text;
-    const int read = readWhole(pathIn(folder, kCommitJournalName), text);
+    const int read = readSmallFile(pathIn(folder, kCommitJournalName), kMaxJournalSize, text);
     if (read == ENOENT) return 0;
     std::uint64_t mark = 0;
     std::vector<JournalPart> parts;

@@ -219,24 +219,8 @@ int writeIndexFile(const std::string& path, const std::string& text) {
 // The text of a .IDX: 0, kCannotOpen when missing, kDescriptionDiffers when
 // it cannot be ours.
 int readIndexFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kCannotOpen;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIndexFileSize) {
-        ::close(fd);
-        return kDescriptionDiffers;
-    }
-    text.assign(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(done);
-    return 0;
+    const int e = readSmallFile(path, kMaxIndexFileSize, text);
+    return e == 0 ? 0 : e == ENOENT ? kCannotOpen : kDescriptionDiffers;
 }
 
 void removeWithCompanions(const std::string& path) {
@@ -415,6 +399,27 @@ int errorOf(int rc) {
     default: // SQLITE_IOERR, SQLITE_FULL, SQLITE_NOMEM, ...
         return kReadWrite;
     }
+}
+
+int readSmallFile(const std::string& path, long long maxSize, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
+        ::close(fd);
+        return EINVAL;
+    }
+    text.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(done);
+    return 0;
 }
 
 bool fileExists(const std::string& path) {

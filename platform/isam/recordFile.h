@@ -75,6 +75,9 @@ void abandonConnection(sqlite3*& db);
 // Flushes a file (flags O_RDONLY) or a folder (O_RDONLY | O_DIRECTORY).
 bool syncPath(const std::string& path, int flags);
 std::string folderOf(const std::string& path);
+// Reads a whole regular file of at most maxSize bytes. 0, errno of the open
+// (ENOENT when missing), or EINVAL for another kind of file or a larger one.
+int readSmallFile(const std::string& path, long long maxSize, std::string& text);
 bool fileExists(const std::string& path);
 
 // Applies a transaction's logged writes to a data file in one SQLite

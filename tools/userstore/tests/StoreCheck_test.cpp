@@ -5,6 +5,8 @@
 #include "store/storeFiles.h"
 #include "store/storeRecords.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -26,21 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "storecheck-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using userstoretest::TempDir;
 
 struct CheckRun {
     int status = -1;
