@@ -136,7 +136,8 @@ bool FrameIsZoomed();
 void NoteFrameStates(bool iconic, bool zoomed);
 
 // A fatal error: the box "ERROR !!" with the text (task-modal, stop icon,
-// brought to the front), then the quit message with code 0.
+// brought to the front), then the quit message with code 1, so the program
+// ends with status 1.
 void FatalError(const char* text);
 
 // What is wrong with the chart root of the settings (Windows-1252, naming the
