@@ -17,6 +17,7 @@
 #include "serial/SerialPorts.h"
 #include "ui/Frame.h"
 #include "ui/Gadgets.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -484,6 +485,36 @@ TEST(StartStop, AFatalErrorShowsItsBoxAndEndsTheLoop) {
     ASSERT_EQ(script.Modals().size(), 1u);
     EXPECT_EQ(script.Modals()[0].caption, "ERROR !!");
     EXPECT_EQ(script.Modals()[0].text, "Exit");
+}
+
+// SIGTERM while a box is open in the loop: the box is cancelled and the
+// program stops in order with 0; while the fatal-error box is open its status
+// 1 stands. The boxes run their own event loops here, where the signal comes.
+TEST(StartStop, SigtermDuringABoxStopsInOrderAndTheFatalErrorsStatusStands) {
+    const struct {
+        const char* name;
+        bool fatal;
+        int status;
+    } cases[] = {{"a box", false, 0}, {"the fatal-error box", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ostest::PseudoTerminal gps;
+        ProgramFolder f(apptest::sampleIni("Comport1=" + gps.name + ":4800,N,8,1\r\n"));
+        ::close(gps.slave);
+        gps.slave = -1;
+        ui::TModalRunner* scripted = ui::SetModalRunner(nullptr);
+        const int result = runProgram([&](TTestApp&) {
+            QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+            if (c.fatal)
+                FatalError("Exit");
+            else
+                ui::MessageBox(nullptr, "db-error: 12", "Open ID", ui::MB_OK);
+        });
+        ui::SetModalRunner(scripted);
+        EXPECT_EQ(result, c.status);
+        EXPECT_TRUE(hungUp(gps.master)); // the port closed
+        EXPECT_EQ(_pSharedKV71Dict, nullptr);
+    }
 }
 
 // A store that can be neither opened, rebuilt nor created ends the program
