@@ -127,12 +127,14 @@ std::string firstBadLine(const std::vector<std::string>& lines, std::string_view
         }
         if (!inside || t.empty() || t.front() == ';') continue;
         const std::size_t equals = t.find('=');
-        bool sound = equals != std::string_view::npos && entryNumber(trim(t.substr(0, equals))) >= 0;
+        bool sound =
+            equals != std::string_view::npos && entryNumber(trim(t.substr(0, equals))) >= 0;
         std::string_view rest = equals == std::string_view::npos ? "" : t.substr(equals + 1);
         for (int scheme = 0; sound && scheme < 4; ++scheme) {
             const std::size_t bar = rest.find('|');
             gdi::Colour c;
-            sound = readColour(rest.substr(0, bar), c) && (bar != std::string_view::npos || scheme == 3);
+            sound = readColour(rest.substr(0, bar), c) &&
+                    (bar != std::string_view::npos || scheme == 3);
             rest = bar == std::string_view::npos ? "" : rest.substr(bar + 1);
         }
         if (!sound) return "linje " + std::to_string(n + 1) + ": \xAB" + std::string(t) + "\xBB";
@@ -172,8 +174,9 @@ std::string LoadPalettes(const char* directory) {
     };
     std::vector<std::string> lines;
     if (local.empty() || !os::readTextLines(local, lines)) {
-        const std::string why = local.empty() ? "finnes ikke" : std::string("kan ikke leses (") +
-                                                                     std::strerror(errno) + ")";
+        const std::string why = local.empty()
+                                    ? "finnes ikke"
+                                    : std::string("kan ikke leses (") + std::strerror(errno) + ")";
         return "Fargefilen " + fullName(local.empty() ? wanted : local) + " " + why +
                "; innebygde farger brukes";
     }

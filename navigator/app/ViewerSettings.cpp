@@ -40,7 +40,8 @@ void TellLockHolder() {
             if (std::fgets(text, sizeof text, comm)) name = text;
             std::fclose(comm);
         }
-        while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+            name.pop_back();
         if (!name.empty()) holder += " (" + name + ")";
     }
     const std::string desktop = os::desktopName();

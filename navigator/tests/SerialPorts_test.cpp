@@ -90,16 +90,27 @@ TEST_F(SerialPortsTest, SettingsThatCannotBeUsedAreToldOnceAndGetNoThread) {
         std::string settings;
         std::string told; // "" for a refusal before any port is named
     } cases[] = {
-        {0, "COM1:0,n,8,1", "port 0: Comport1: ubrukelig innstilling \xAB" "COM1:0,n,8,1\xBB "
-                            "(ugyldig baudrate \xAB" "0\xBB)"},
-        {1, pty.name + ":48OO,N,8,1", "port 1: Comport2: ubrukelig innstilling \xAB" + pty.name +
-                                          ":48OO,N,8,1\xBB (ugyldig baudrate \xAB" "48OO\xBB)"},
-        {2, "garbage", "port 2: Comport3: ubrukelig innstilling \xAB" "garbage\xBB (ufullstendig, "
-                       "ventet enhet:baud,paritet,data,stopp)"},
-        {3, pty.name + ":4800,n,9,1", "port 3: Comport4: ubrukelig innstilling \xAB" + pty.name +
-                                          ":4800,n,9,1\xBB (ugyldig antall databiter \xAB" "9\xBB)"},
-        {4, "XYZ7:4800,n,8,1", "port 4: Comport5: ubrukelig innstilling \xAB"
-                               "XYZ7:4800,n,8,1\xBB (ukjent port \xAB" "XYZ7\xBB)"},
+        {0, "COM1:0,n,8,1",
+         "port 0: Comport1: ubrukelig innstilling \xAB"
+         "COM1:0,n,8,1\xBB "
+         "(ugyldig baudrate \xAB"
+         "0\xBB)"},
+        {1, pty.name + ":48OO,N,8,1",
+         "port 1: Comport2: ubrukelig innstilling \xAB" + pty.name +
+             ":48OO,N,8,1\xBB (ugyldig baudrate \xAB"
+             "48OO\xBB)"},
+        {2, "garbage",
+         "port 2: Comport3: ubrukelig innstilling \xAB"
+         "garbage\xBB (ufullstendig, "
+         "ventet enhet:baud,paritet,data,stopp)"},
+        {3, pty.name + ":4800,n,9,1",
+         "port 3: Comport4: ubrukelig innstilling \xAB" + pty.name +
+             ":4800,n,9,1\xBB (ugyldig antall databiter \xAB"
+             "9\xBB)"},
+        {4, "XYZ7:4800,n,8,1",
+         "port 4: Comport5: ubrukelig innstilling \xAB"
+         "XYZ7:4800,n,8,1\xBB (ukjent port \xAB"
+         "XYZ7\xBB)"},
         {6, pty.name + ":4800,n,8,1", ""},
         {-1, pty.name + ":4800,n,8,1", ""},
     };
@@ -109,8 +120,8 @@ TEST_F(SerialPortsTest, SettingsThatCannotBeUsedAreToldOnceAndGetNoThread) {
         EXPECT_FALSE(OpenComPort(c.port, c.settings.c_str()));
         EXPECT_EQ(CloseComPort(c.port), -1);
         EXPECT_FALSE(ComPortIsOpen(c.port));
-        EXPECT_EQ(told.take(), c.told.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{c.told});
+        EXPECT_EQ(told.take(),
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
     }
     EXPECT_FALSE(OpenComPort(2, nullptr));
     for (int port = -1; port <= 6; ++port)
@@ -137,8 +148,8 @@ TEST_F(SerialPortsTest, AReceiverPluggedInLaterIsOpenedAtTheNextTry) {
     ASSERT_TRUE(gps.pointAt(receiver.name));
     DrivePortRetries(); // 6 s
     EXPECT_TRUE(ComPortIsOpen(1));
-    EXPECT_EQ(told.take(), std::vector<std::string>{"port 1: Comport2 (" + gps.path +
-                                                    "): \xE5pnet 4800,N,8,1"});
+    EXPECT_EQ(told.take(),
+              std::vector<std::string>{"port 1: Comport2 (" + gps.path + "): \xE5pnet 4800,N,8,1"});
     receiver.send(line("SDDPT,7.5,0.0"));
     EXPECT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 7.5f; }, 20000ms));
     EXPECT_EQ(CloseComPort(1), 0);

@@ -185,8 +185,8 @@ LockResult PresenceLock::acquire(const std::string& title) {
     }
     // Who holds it, for the message of a second start.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    const bool noted = ::ftruncate(fd, 0) == 0 &&
-                       ::pwrite(fd, pid.data(), pid.size(), 0) == ssize_t(pid.size());
+    const bool noted =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == ssize_t(pid.size());
     (void)noted; // the lock holds all the same; only that message loses the process
     fd_ = fd;
     socket_ = s;

@@ -14,14 +14,14 @@
 
 #include <cerrno>
 #include <clocale>
-#include <functional>
-#include <iterator>
-#include <vector>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -354,8 +354,7 @@ TSignalCloser::TSignalCloser(std::function<void()> close) : p_(std::make_unique<
     StopSignals& s = stopSignals();
     s.closers.push_back(&p_->close);
     // A stop asked for before this loop had a closer: close once it runs.
-    if (s.requested)
-        QTimer::singleShot(0, [close = p_->close] { closeAfterModals(close); });
+    if (s.requested) QTimer::singleShot(0, [close = p_->close] { closeAfterModals(close); });
 }
 
 TSignalCloser::~TSignalCloser() {

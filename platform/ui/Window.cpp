@@ -680,7 +680,8 @@ void KeepOnScreen(QWidget* window) {
     // The frame may be larger than the widget by the window manager's border.
     const QRect frame = window->frameGeometry();
     const int extraW = frame.width() - window->width(), extraH = frame.height() - window->height();
-    const int w = std::min(frame.width(), screen.horzRes), h = std::min(frame.height(), screen.vertRes);
+    const int w = std::min(frame.width(), screen.horzRes),
+              h = std::min(frame.height(), screen.vertRes);
     if (w != frame.width() || h != frame.height())
         window->resize(std::max(w - extraW, 0), std::max(h - extraH, 0));
     const int x = std::clamp(frame.left(), 0, screen.horzRes - w);

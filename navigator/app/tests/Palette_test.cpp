@@ -172,14 +172,16 @@ TEST(Palette, ProblemsNameTheFileAndTheFirstBadLine) {
          "Fargefilen " + file + " har ingen farger; innebygde farger brukes"},
         {"a key that is no number", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\nday=1,2,3\r\n",
          "Fargefilen " + file + line(3) + "day=1,2,3\xBB kan ikke leses"},
-        {"a number out of range", "; c\r\n[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\n"
-                                  "1=1,2,3|1,2,3|1,2,256|1,2,3\r\n2=bad\r\n",
+        {"a number out of range",
+         "; c\r\n[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\n"
+         "1=1,2,3|1,2,3|1,2,256|1,2,3\r\n2=bad\r\n",
          "Fargefilen " + file + line(4) + "1=1,2,3|1,2,3|1,2,256|1,2,3\xBB kan ikke leses"},
         {"a scheme left out", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0\r\n",
          "Fargefilen " + file + line(2) + "0=0,0,0|0,0,0|0,0,0\xBB kan ikke leses"},
         {"cut inside a line", cutInLine,
-         "Fargefilen " + file + line(lastLine) + "118=0,200,255|0,140,178|0,90,115|0\xBB kan "
-                                                 "ikke leses"},
+         "Fargefilen " + file + line(lastLine) +
+             "118=0,200,255|0,140,178|0,90,115|0\xBB kan "
+             "ikke leses"},
         {"cut before a line", cutBefore, "Fargefilen " + file + ": farge 13 mangler"},
     };
     for (const auto& c : cases) {

@@ -404,8 +404,8 @@ TEST(StartStop, AReceiverPluggedInAfterTheStartIsReadAndTheStatusBarSaysSo) {
             const int counter = ChartWindowState().generalCounter;
             pumpUntil([&] { return ChartWindowState().generalCounter >= counter + 2; });
             stillShownAfterTicks = statusText(app);
-            DrivePortRetries(); // 2 s
-            DrivePortRetries(); // 4 s
+            DrivePortRetries();       // 2 s
+            DrivePortRetries();       // 4 s
             device.pointAt(gps.name); // 5 s
             DrivePortRetries();       // 6 s
             shows(port + "\xE5pnet 4800,N,8,1");
@@ -418,7 +418,8 @@ TEST(StartStop, AReceiverPluggedInAfterTheStartIsReadAndTheStatusBarSaysSo) {
     SetPortRetriesDriven(false);
     os::setSerialDevicePath(1, "");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{port + "finnes ikke", port + "\xE5pnet 4800,N,8,1"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{port + "finnes ikke", port + "\xE5pnet 4800,N,8,1"}));
     EXPECT_EQ(stillShownAfterTicks, port + "finnes ikke");
     EXPECT_EQ(satellites, 9);
 }
@@ -427,14 +428,16 @@ TEST(StartStop, AReceiverPluggedInAfterTheStartIsReadAndTheStatusBarSaysSo) {
 // status bar and on standard error, with the folder or the file.
 TEST(StartStop, AMissingChartRootAndABadPaletteAreNamedInTheStatusBar) {
     ProgramFolder f;
-    apptest::writeFile(f / "SOLVNV.INI",
-                       "[DIRECTORY]\r\nKV71ROOT=" + f / "nowhere" + "\r\n[DICTIONARY]\r\n" +
-                           "KV71ATTR.DIC=" + apptest::kDataDir + "/dict\r\n");
+    apptest::writeFile(f / "SOLVNV.INI", "[DIRECTORY]\r\nKV71ROOT=" + f / "nowhere" +
+                                             "\r\n[DICTIONARY]\r\n" +
+                                             "KV71ATTR.DIC=" + apptest::kDataDir + "/dict\r\n");
     apptest::writeFile(f / "ECPALETT.INI", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\n"
                                            "1=300,0,0|1,1,1|1,1,1|1,1,1\r\n");
-    const std::string root = "Kartmappen \xAB" + f / "nowhere" + "\xBB finnes ikke; kartet blir tomt";
+    const std::string root =
+        "Kartmappen \xAB" + f / "nowhere" + "\xBB finnes ikke; kartet blir tomt";
     const std::string palette = "Fargefilen " + f / "ECPALETT.INI" +
-                                ", linje 3: \xAB" "1=300,0,0|1,1,1|1,1,1|1,1,1\xBB kan ikke leses";
+                                ", linje 3: \xAB"
+                                "1=300,0,0|1,1,1|1,1,1|1,1,1\xBB kan ikke leses";
     std::vector<std::string> shown;
     testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(

@@ -745,7 +745,8 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
         std::string shown = *tree.light->Attributes();
         EXPECT_NE(shown.find(':'), std::string::npos) << shown; // "name: value" lines
         // The labels name the unit the values are printed in.
-        EXPECT_NE(shown.find("Value of nominal range, nautical miles: 3.0 M\r\n"), std::string::npos)
+        EXPECT_NE(shown.find("Value of nominal range, nautical miles: 3.0 M\r\n"),
+                  std::string::npos)
             << shown;
         EXPECT_NE(shown.find("Signal period, seconds: 3.0 s\r\n"), std::string::npos) << shown;
         EXPECT_EQ(shown.find("tenths"), std::string::npos) << shown;
@@ -836,7 +837,8 @@ TEST_F(PlacementTest, EveryDialogAndReadOutOpensOnTheScreen) {
     dialogtest::loadSampleTides();
     storetest::AddObject(Object(kKindSymbol, 5, 0, 7, "Grunne"));
     storetest::AddObject(Object(kKindRoute, 3, 38, 3));
-    for (const ui::TSize screen : {ui::TSize(1024, 768), ui::TSize(1280, 800), ui::TSize(1920, 1080)}) {
+    for (const ui::TSize screen :
+         {ui::TSize(1024, 768), ui::TSize(1280, 800), ui::TSize(1920, 1080)}) {
         SCOPED_TRACE(testing::Message() << screen.cx << " x " << screen.cy);
         ui::SetScreenCapsOverride(gdi::DeviceCaps::forScreen(screen.cx, screen.cy));
         // The frame fills the screen, border and all, as maximised.
@@ -847,8 +849,8 @@ TEST_F(PlacementTest, EveryDialogAndReadOutOpensOnTheScreen) {
                                true);
         charttest::settle();
         const auto onScreen = [&](const ui::TRect& r, const std::string& what) {
-            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy &&
-                        r.Width() > 0 && r.Height() > 0)
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx &&
+                        r.bottom <= screen.cy && r.Width() > 0 && r.Height() > 0)
                 << what << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
         };
         // The information dialogs, with the mouse put by OK.
@@ -873,7 +875,8 @@ TEST_F(PlacementTest, EveryDialogAndReadOutOpensOnTheScreen) {
             ChartWindowState().routeState = 0;
             uitest::TModalScript script;
             script.Dialog(kObjectInfoTemplate, placed("chart objects"));
-            auto root = std::make_unique<TObjView>(new kit::FakeObject(217), "M_COVR", "CATCOV: 1\r\n");
+            auto root =
+                std::make_unique<TObjView>(new kit::FakeObject(217), "M_COVR", "CATCOV: 1\r\n");
             root->Append(node(17, "BOYLAT", "OBJNAM: Nordnes\r\n", "Nordnes"));
             TObjectInfoDialog(chart, ui::TPoint(clickX, 300), std::move(root)).Execute();
             EXPECT_TRUE(script.Done());
@@ -897,7 +900,8 @@ TEST_F(PlacementTest, EveryDialogAndReadOutOpensOnTheScreen) {
         panels.emplace_back(new TRouteInfoDlg2(chart));
         for (auto& panel : panels)
             ASSERT_TRUE(panel->Create());
-        TShortReadoutWindow& readout = TShortReadoutWindow::Show(*chart, "Dybde", "12.4", "mtr", "");
+        TShortReadoutWindow& readout =
+            TShortReadoutWindow::Show(*chart, "Dybde", "12.4", "mtr", "");
         charttest::settle();
         for (auto& panel : panels)
             onScreen(panel->GetWindowRect(), "read-out " + std::to_string(panel->GetResId()));
