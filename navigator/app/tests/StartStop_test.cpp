@@ -282,7 +282,12 @@ TEST(StartStop, AFixWaitingOnThePortKeepsItsSatellitesAfterTheChartWindowsSetUp)
     };
     UpdateNavShared([](NavShared& n) { n = NavShared(); });
     *NmeaPort(0) = NmeaPortState();
-    gps.send(sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,"));
+    // The satellite count is published with a committed fix: the first GGA
+    // marks GGA seen, VTG follows, the next GGA primes and the last commits.
+    gps.send(sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
+             sentence("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K") +
+             sentence("GPGGA,080000.00,6023.8498,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,") +
+             sentence("GPGGA,080001.00,6023.8508,N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,"));
     ProgramFolder f(apptest::sampleIni("Comport1=" + gps.name + ":4800,N,8,1\r\n"));
     int satellites = 0;
     EXPECT_EQ(runProgram(
