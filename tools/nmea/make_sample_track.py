@@ -187,7 +187,7 @@ def main():
         lon += rng.gauss(0, 0.8) / (METRES_PER_DEGREE * math.cos(math.radians(lat)))
         # As the sentences carry it, to 0.0001'.
         lat, lon = from_ddmm(ddmm(lat, 2)), from_ddmm(ddmm(lon, 3))
-        cog = (course + rng.gauss(0, 0.8)) % 360 if knots > 0.5 else 0.0
+        cog = (course + rng.gauss(0, 0.8)) % 360 if knots > 0 else 0.0
         seconds.append((t, knots, lat, lon, course, cog))
     charts = probe(program, root, [(s[2], s[3]) for s in seconds])
     for (t, _, lat, lon, _, _), chart in zip(seconds, charts):
