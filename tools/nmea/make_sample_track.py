@@ -30,10 +30,11 @@ import sys
 START = datetime.datetime(2026, 6, 12, 8, 0, 0)
 DURATION = 600           # seconds
 LOSS = range(300, 320)   # seconds without a GPS fix
-# Route (latitude, longitude): lying in Vaagen, out between its two lateral
-# buoys, west through the harbour mouth, north-west past the point of Nordnes
-# and up Byfjorden. The bends are the route's turning points.
-ROUTE = [(60.3974, 5.3161), (60.4000, 5.3104), (60.4000, 5.3090), (60.4020, 5.3030),
+# Route (latitude, longitude): lying in Vaagen, out past its starboard-hand
+# buoy, west through the harbour mouth, past its port-hand buoy north-west
+# past the point of Nordnes and up Byfjorden, some 45 m off either buoy. The
+# bends are the route's turning points.
+ROUTE = [(60.3975, 5.3163), (60.3999, 5.3112), (60.4000, 5.3086), (60.4016, 5.3025),
          (60.4250, 5.2720), (60.4450, 5.2500), (60.4650, 5.2350)]
 METRES_PER_DEGREE = 111120.0
 VARIATION = 1.0          # degrees east

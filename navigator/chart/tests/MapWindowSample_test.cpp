@@ -103,7 +103,7 @@ void feedPort(const std::string& text) {
 // The bends the sample's route passes in its ten minutes (turning points of
 // its generator, latitude and longitude): out of Vågen, through its mouth
 // and past Nordnes.
-constexpr double kBends[][2] = {{60.4000, 5.3104}, {60.4000, 5.3090}, {60.4020, 5.3030}};
+constexpr double kBends[][2] = {{60.3999, 5.3112}, {60.4000, 5.3086}, {60.4016, 5.3025}};
 
 // What a run of the sample through the timer saw.
 struct SampleRun {
