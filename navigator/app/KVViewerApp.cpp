@@ -192,7 +192,8 @@ int MulDiv(int a, int b, int c) {
 void FatalError(const char* text) {
     ui::MessageBox(nullptr, text, "ERROR !!",
                    ui::MB_TASKMODAL | ui::MB_ICONHAND | ui::MB_SETFOREGROUND);
-    ui::PostQuitMessage(0);
+    // The program ends in failure: a script or a service manager must see it.
+    ui::PostQuitMessage(1);
 }
 
 void ShowStatusText(const char* format, ...) {

@@ -127,7 +127,8 @@ bool FrameIsZoomed();
 void NoteFrameStates(bool iconic, bool zoomed);
 
 // A fatal error: the box "ERROR !!" with the text (task-modal, stop icon,
-// brought to the front), then the quit message with code 0.
+// brought to the front), then the quit message with code 1, so the program
+// ends with status 1.
 void FatalError(const char* text);
 
 // a x b / c rounded to the nearest (halves away from zero), without overflow;

@@ -329,10 +329,28 @@ TEST(StartStop, AFatalErrorShowsItsBoxAndEndsTheLoop) {
     ProgramFolder f;
     uitest::TModalScript script;
     script.Box(ui::IDOK);
-    EXPECT_EQ(runProgram([](TTestApp&) { FatalError("Exit"); }), 0);
+    EXPECT_EQ(runProgram([](TTestApp&) { FatalError("Exit"); }), 1);
     ASSERT_EQ(script.Modals().size(), 1u);
     EXPECT_EQ(script.Modals()[0].caption, "ERROR !!");
     EXPECT_EQ(script.Modals()[0].text, "Exit");
+}
+
+// A store that can be neither opened, rebuilt nor created ends the program
+// through "Exit" with status 1: a script or a service manager sees a failure.
+TEST(StartStop, AStoreThatCannotOpenEndsTheProgramWithStatusOne) {
+    ProgramFolder f;
+    f.fakeGenerator();
+    apptest::writeFile(f / "ID.DAT", std::string(4096, 'x'));
+    uitest::TModalScript script;
+    for (int i = 0; i < 4; ++i)
+        script.Box(ui::IDOK);
+    EXPECT_EQ(runProgram({}, {}, true), 1);
+    std::vector<std::string> captions;
+    for (const auto& m : script.Modals())
+        captions.push_back(m.caption);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Open ID", "Rebuild ID", "Create ID", "ERROR !!"}));
+    EXPECT_EQ(apptest::readFile(f / "ID.DAT"), std::string(4096, 'x'));
 }
 
 TEST(StartStop, TheInstanceCheckStepsBackForARunningCopy) {
