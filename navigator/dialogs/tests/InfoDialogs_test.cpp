@@ -683,10 +683,16 @@ struct SampleTree {
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
             add(*child, n);
     }
-    static bool hasLight(GdbObject& object) {
-        if (object.GetLabel() == 86) return true;
+    // A light in the view, the object's own or a member's: the dialog draws
+    // the chosen light only where the chart window shows it.
+    static bool hasLight(GdbObject& object, Map* map, GeoRect& view) {
+        if (object.GetLabel() == 86) {
+            MapObject* shape = object.newMapObject(map, view, nullptr);
+            delete shape;
+            return shape != nullptr;
+        }
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
-            if (hasLight(*child)) return true;
+            if (hasLight(*child, map, view)) return true;
         return false;
     }
 };
@@ -700,13 +706,16 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
     const TGdbFormula formula = ChartPassFormula(15);
     TGdbQuery query(*sample.database);
     ASSERT_TRUE(query.open(rect, 20000ul, &formula));
+    GeoRect view = ChartPassGeoRect(*chart->map, Rect{-client.Width() / 2, -client.Height() / 2,
+                                                      client.Width() / 2, client.Height() / 2});
     SampleTree tree;
     int others = 0;
     while (GdbObject* o = query.next()) {
         if (o->HasParent()) continue;
-        if (SampleTree::hasLight(*o) ? !tree.light : others++ < 12) tree.add(*o, *tree.root);
+        if (SampleTree::hasLight(*o, chart->map.get(), view) ? !tree.light : others++ < 12)
+            tree.add(*o, *tree.root);
     }
-    ASSERT_NE(tree.light, nullptr) << "no light near Bergen harbour";
+    ASSERT_NE(tree.light, nullptr) << "no light in the view of Bergen harbour";
     std::map<TGeoCell*, std::uint32_t> locked;
     for (const auto& [cell, count] : tree.locksBefore)
         locked[cell] = cell->lockCount;
@@ -774,7 +783,6 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
     for (const auto& [cell, count] : tree.locksBefore)
         EXPECT_EQ(cell->lockCount, count);
     query.close();
-    (void)client;
 }
 
 // ---------------------------------------------------------------------------
