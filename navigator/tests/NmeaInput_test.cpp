@@ -12,6 +12,7 @@
 #include "NmeaTestSupport.h"
 #include "nmea/GpsClock.h"
 #include "os/Clock.h"
+#include "os/tests/ScopedLocale.h"
 
 namespace {
 
@@ -116,13 +117,12 @@ TEST_F(NmeaInputTest, ReadsWhatTheReferenceLibraryReads) {
 
 TEST_F(NmeaInputTest, ReadsNumbersTheSameUnderADecimalCommaLocale) {
     std::vector<ReferenceRow> rows = loadReference();
-    std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    const ostest::ScopedLocale comma({"de_DE.UTF-8"});
+    if (!comma) GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5"); // the locale really uses a decimal comma
     checkReferenceTable(rows);
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 // ---- sentence assembly ----------------------------------------------------

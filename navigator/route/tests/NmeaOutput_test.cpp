@@ -13,6 +13,7 @@
 #include "os/tests/PseudoTerminal.h"
 #include "route/RouteFollowing.h"
 #include "serial/SerialPorts.h"
+#include "os/tests/ScopedLocale.h"
 #include "tests/NmeaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -387,14 +388,14 @@ TEST_F(NmeaOutputSentences, SameBytesUnderADecimalCommaLocale) {
     std::vector<std::string> inC;
     for (const SentenceCase& c : sentenceCases())
         inC.push_back(buildCase(c));
-    ASSERT_NE(std::setlocale(LC_ALL, "nb_NO.UTF-8"), nullptr) << "needs the locales-all package";
+    const ostest::ScopedLocale norwegian({"nb_NO.UTF-8"});
+    ASSERT_TRUE(norwegian) << "needs the locales-all package";
     char comma[8];
     std::snprintf(comma, sizeof comma, "%.1f", 1.5);
     EXPECT_STREQ(comma, "1,5"); // the locale is in force
     std::size_t i = 0;
     for (const SentenceCase& c : sentenceCases())
         EXPECT_EQ(buildCase(c), inC[i++]) << c.name;
-    std::setlocale(LC_ALL, "C");
 }
 
 // Without a date from the GPS the date is the navigation clock's UTC date:
