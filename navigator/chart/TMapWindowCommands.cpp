@@ -25,7 +25,7 @@
 namespace {
 
 // Commands (and tool-box buttons) of the chart window.
-constexpr int kChangeRoute = 52, kNewRoute = 53, kEndEditing = 55, kDelete = 56, kPlaceSymbols = 57;
+constexpr int kChangeRoute = 52, kNewRoute = 53, kDelete = 56, kPlaceSymbols = 57;
 // Status hints (MapWindowRules.h) the commands show.
 constexpr int kHintDefault = 0, kHintChooseRoute = 3, kHintChangeRoute = 4, kHintNewRoute = 5,
               kHintDeleteSymbols = 6, kHintPlaceSymbols = 7, kHintInformation = 12;

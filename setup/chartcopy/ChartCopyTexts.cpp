@@ -1,5 +1,6 @@
 #include "chartcopy/ChartCopyTexts.h"
 
+#include "SetupIds.h"
 #include "files/Backslash.h"
 #include "files/SetupPaths.h"
 #include "shell/NavigatorPresence.h"
@@ -20,11 +21,11 @@ bool driveForm(const std::string& text) {
 
 std::string CopyKindQuestion(char kind, int language) {
     switch (kind) {
-    case '2':
+    case kNextChartCd:
         return LanguageText(lpDirCopyKind2, language);
-    case 'F':
+    case kFisheriesCd:
         return LanguageText(lpDirCopyKindF, language);
-    case 'B':
+    case kBathymetricCd:
         return LanguageText(lpDirCopyKindB, language);
     default:
         return LanguageText(lpDirCopyKind1, language);

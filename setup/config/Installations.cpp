@@ -188,9 +188,9 @@ void tabFlagsFromDesktop(TSetupData& data, const TInstallButtons& b) {
 void loadAndRepairV(TSetupData& data, TEdition edition, TButtonState& button,
                     const char* defaultChartDir) {
     TVektorRec& record = data.Vektor[edition];
-    const int kind = InstallationKind(record.Directory);
-    if (kind != 0) data.InstallationFound = kind;
-    if (kind != 1 || !button.Enabled) {
+    const TInstallationKind kind = InstallationKind(record.Directory);
+    if (kind != kNoInstallation) data.InstallationFound = kind;
+    if (kind != kVInstallation || !button.Enabled) {
         button.Visible = false;
         return;
     }
@@ -210,9 +210,9 @@ void loadAndRepairV(TSetupData& data, TEdition edition, TButtonState& button,
 
 bool loadAndRepairR(TSetupData& data, TButtonState& button) {
     TRasterRec& record = data.Raster;
-    const int kind = InstallationKind(record.Directory);
-    if (kind != 0) data.InstallationFound = kind;
-    if ((kind != 3 && kind != 5) || !button.Enabled) {
+    const TInstallationKind kind = InstallationKind(record.Directory);
+    if (kind != kNoInstallation) data.InstallationFound = kind;
+    if ((kind != kRInstallation && kind != kRLiteInstallation) || !button.Enabled) {
         button = {false, false};
         return false;
     }

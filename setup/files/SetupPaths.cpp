@@ -2,6 +2,7 @@
 
 #include "files/Backslash.h"
 
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
@@ -17,16 +18,8 @@
 
 namespace {
 
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
+using os::equalNoCase;
+using os::upperAscii;
 
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

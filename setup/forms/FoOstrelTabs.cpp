@@ -618,27 +618,27 @@ void TFoOstrel::CopyChartsOf(TEdition edition, char kind) {
 }
 
 void TFoOstrel::BtnCopyCD1Click(TObject*) {
-    const char kind = copiedCd1_ ? '2' : '1';
+    const char kind = copiedCd1_ ? kNextChartCd : kFirstChartCd;
     copiedCd1_ = true;
     CopyChartsOf(kVector, kind);
 }
 
 void TFoOstrel::BtnCopyCD2Click(TObject*) {
-    CopyChartsOf(kVector, '2');
+    CopyChartsOf(kVector, kNextChartCd);
 }
 
 void TFoOstrel::BtnCopyBthCDClick(TObject*) {
-    CopyChartsOf(kBathymetric, 'B');
+    CopyChartsOf(kBathymetric, kBathymetricCd);
 }
 
 void TFoOstrel::BtnCopyELVOCDClick(TObject*) {
-    CopyChartsOf(kElvo, 'F');
+    CopyChartsOf(kElvo, kFisheriesCd);
 }
 
 void TFoOstrel::VecBtnClearClick(TObject*) {
     const std::pair<std::string, std::string> names = CurrentTabPair();
     ClearDatabase(data_.Language, data_.Vektor[kVector].Directory,
-                  data_.Language == 2 ? names.second : names.first);
+                  data_.Language == kEnglish ? names.second : names.first);
 }
 
 void TFoOstrel::PopClearDatabaseClick(TObject* sender) {

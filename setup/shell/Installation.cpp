@@ -14,15 +14,16 @@ bool isDriveForm(const std::string& text) {
 
 } // namespace
 
-int InstallationKind(const std::string& dir) {
-    if (dir.empty() || !DirExists(dir)) return 0;
+TInstallationKind InstallationKind(const std::string& dir) {
+    if (dir.empty() || !DirExists(dir)) return kNoInstallation;
     const std::string d = AddBackslash(dir);
     if ((ProgramFileExists(d, "solvnv.exe") || ProgramFileExists(d, "solvnvl.exe")) &&
         FileExists(d + "solvnv.ini"))
-        return 1;
-    if (ProgramFileExists(d, "solvnr.exe") && FileExists(d + "solvnr.ini")) return 3;
-    if (ProgramFileExists(d, "solvnrl.exe") && FileExists(d + "solvnr.ini")) return 5;
-    return 0;
+        return kVInstallation;
+    if (ProgramFileExists(d, "solvnr.exe") && FileExists(d + "solvnr.ini")) return kRInstallation;
+    if (ProgramFileExists(d, "solvnrl.exe") && FileExists(d + "solvnr.ini"))
+        return kRLiteInstallation;
+    return kNoInstallation;
 }
 
 std::string RelocateDrive(const std::string& path) {
