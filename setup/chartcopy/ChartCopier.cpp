@@ -5,6 +5,7 @@
 #include "files/SetupPaths.h"
 #include "shell/NavigatorPresence.h"
 
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -520,8 +520,7 @@ TChartCopyResult TChartCopier::Check(const TChartCopyJob& job) const {
     // own tree.
     if (anyWithin(source, destination) || anyWithin(destination, source))
         return refuse(TCopyRefusal::SameDirectory, job.Destination);
-    if (job.Source.size() >= 2 && std::toupper(static_cast<unsigned char>(job.Source[0])) == 'C' &&
-        job.Source[1] == ':')
+    if (job.Source.size() >= 2 && os::upperAscii(job.Source[0]) == 'C' && job.Source[1] == ':')
         return refuse(TCopyRefusal::SourceOnC, job.Source);
 
     if (calls_.navigatorRunning && calls_.navigatorRunning())

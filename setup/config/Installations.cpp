@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' &&
-           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
 // Whether the directory text names a folder holding `file`.
 bool holds(const std::string& dir, const char* file) {
     return !dir.empty() && FileExists(AddBackslash(dir) + file);
@@ -41,7 +36,7 @@ std::vector<std::string> search(const std::vector<std::string>& candidates, cons
         for (const std::string& candidate : candidates) {
             if (candidate.empty()) continue;
             std::string dir = candidate;
-            if (isDriveForm(candidate)) {
+            if (IsDriveForm(candidate)) {
                 if (!hasDrive) continue;
                 dir[0] = letter;
             } else if (letter != 'C') {

@@ -21,16 +21,8 @@ namespace {
 using os::equalNoCase;
 using os::upperAscii;
 
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' && isLetter(text[0]);
-}
-
 bool isRelative(const std::string& text) {
-    return !text.empty() && text[0] != '/' && text[0] != '\\' && !isDriveForm(text);
+    return !text.empty() && text[0] != '/' && text[0] != '\\' && !IsDriveForm(text);
 }
 
 std::string currentDirectory() {
@@ -133,7 +125,7 @@ char CurrentDrive() {
     const std::string cwd = currentDirectory();
     if (cwd.empty()) return 'C';
     const std::string text = os::windowsPath(cwd);
-    return isDriveForm(text) ? upperAscii(text[0]) : 'C';
+    return IsDriveForm(text) ? upperAscii(text[0]) : 'C';
 }
 
 std::string ExistingPath(const std::string& text, const std::string& base) {

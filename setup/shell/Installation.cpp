@@ -5,15 +5,6 @@
 
 #include "os/drives.h"
 
-namespace {
-
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' &&
-           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
-} // namespace
-
 TInstallationKind InstallationKind(const std::string& dir) {
     if (dir.empty() || !DirExists(dir)) return kNoInstallation;
     const std::string d = AddBackslash(dir);
@@ -27,7 +18,7 @@ TInstallationKind InstallationKind(const std::string& dir) {
 }
 
 std::string RelocateDrive(const std::string& path) {
-    if (!isDriveForm(path) || DirExists(path)) return path;
+    if (!IsDriveForm(path) || DirExists(path)) return path;
     if (os::driveType(path[0]) == os::DriveType::CdRom) return path;
     std::string result = path;
     for (char letter : {'E', 'D', 'C'}) {
