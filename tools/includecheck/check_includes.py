@@ -124,7 +124,7 @@ def resolve(root, roots, source, name):
     source's own component first. None when no file of the tree matches."""
     here = os.path.dirname(source)
     candidate = os.path.normpath(os.path.join(here, name)).replace(os.sep, "/")
-    if os.path.isfile(os.path.join(root, candidate)):
+    if not candidate.startswith("..") and os.path.isfile(os.path.join(root, candidate)):
         return candidate
     own = component(source)
     ordered = [r for r in roots if r == own or r.startswith(own + "/")]
