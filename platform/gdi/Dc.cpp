@@ -77,22 +77,25 @@ void Dc::polylineTo(std::span<const XY> points) {
     position_ = points.back();
 }
 
+const Dc::Shape& Dc::pointShape(Shape::Kind kind, std::span<const XY> points) {
+    // One shape per context, its point buffer kept: a chart view maps
+    // thousands of polylines and polygons.
+    pointShape_.kind = kind;
+    pointShape_.points.resize(points.size());
+    XY* out = pointShape_.points.data();
+    for (const XY& p : points)
+        *out++ = mapping_.toDevice(p);
+    return pointShape_;
+}
+
 void Dc::polyline(std::span<const XY> points) {
     if (points.size() < 2) return;
-    Shape s{Shape::Polyline, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
-    s.points.reserve(points.size());
-    for (const XY& p : points)
-        s.points.push_back(mapping_.toDevice(p));
-    render(s);
+    render(pointShape(Shape::Polyline, points));
 }
 
 void Dc::polygon(std::span<const XY> points) {
     if (points.size() < 2) return;
-    Shape s{Shape::Polygon, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
-    s.points.reserve(points.size());
-    for (const XY& p : points)
-        s.points.push_back(mapping_.toDevice(p));
-    render(s);
+    render(pointShape(Shape::Polygon, points));
 }
 
 void Dc::boxShape(Shape::Kind kind, int left, int top, int right, int bottom, Shape& s) const {

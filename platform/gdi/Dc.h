@@ -260,6 +260,9 @@ class Dc {
 
   private:
     void boxShape(Shape::Kind kind, int left, int top, int right, int bottom, Shape& s) const;
+    // The shape of a polyline or polygon with its points mapped, in a buffer
+    // the context keeps (valid until the next call).
+    const Shape& pointShape(Shape::Kind kind, std::span<const XY> points);
 
     Pen pen_{};
     Brush brush_{};
@@ -277,6 +280,7 @@ class Dc {
     std::shared_ptr<const Font> font_;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     std::vector<std::pair<const void*, std::function<void(Dc*)>>> destroyListeners_;
+    Shape pointShape_{Shape::Polyline, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
 };
 
 } // namespace gdi

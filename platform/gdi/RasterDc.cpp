@@ -484,15 +484,30 @@ bool RasterDc::renderBlit(const BlitArea& a, const Dc& src, BlitOp op) {
 }
 
 void RasterDc::renderSpans(std::span<const Span> spans, Colour colour) {
-    QPainter& p = painter();
-    if (!p.isActive()) return;
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QColor c(toQRgb(resolve(colour)));
-    const int width = image()->width(), height = image()->height();
+    // Written straight into the picture: one fillRect per run cost more than
+    // the glyphs it painted. An open painter keeps its picture unshared and
+    // draws into the same memory, so it stays open; otherwise bits() makes
+    // sure the picture is not shared.
+    QImage* img = image();
+    if (!img || img->isNull() || img->depth() != 32) return Dc::renderSpans(spans, colour);
+    uchar* const bits = painter_.isActive() && img->isDetached()
+                            ? const_cast<uchar*>(img->constBits())
+                            : (flush(), img->bits());
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
+    const int width = img->width(), height = img->height();
+    const auto& clip = clipRegion();
+    const auto fill = [&](int y, int l, int r) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + l, r - l, c);
+    };
     for (const Span& s : spans) {
         if (s.y < 0 || s.y >= height) continue;
         const int l = std::max(s.x0, 0), r = std::min(s.x1, width);
-        if (l < r) p.fillRect(QRect(l, s.y, r - l, 1), c);
+        if (l >= r) continue;
+        if (clip)
+            clip->forEachRunInRow(s.y, l, r, [&](int a, int b) { fill(s.y, a, b); });
+        else
+            fill(s.y, l, r);
     }
 }
 

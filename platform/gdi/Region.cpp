@@ -20,21 +20,27 @@ Region Region::rectangle(int left, int top, int right, int bottom) {
     return Region(QRegion(left, top, right - left, bottom - top));
 }
 
-bool Region::contains(int x, int y) const {
-    // The rectangles of a region are y-x banded: bands of equal top and
-    // bottom in ascending order, and within a band ascending left to right
-    // without overlap. Two binary searches find the one that may hold the
-    // point (a region of many bands, such as a polygon's, has one per row).
+// The rectangles of a region are y-x banded: bands of equal top and bottom in
+// ascending order, and within a band ascending left to right without
+// overlap. A binary search finds the band of a row (a region of many bands,
+// such as a polygon's, has one per row).
+std::span<const QRect> Region::band(int y) const {
     const QRect* first = region_.begin();
     const QRect* last = region_.end();
-    const QRect* band =
+    const QRect* start =
         std::partition_point(first, last, [y](const QRect& r) { return r.bottom() < y; });
-    if (band == last || band->top() > y) return false;
-    const int top = band->top();
+    if (start == last || start->top() > y) return {};
+    const int top = start->top();
     const QRect* end =
-        std::partition_point(band, last, [top](const QRect& r) { return r.top() == top; });
-    const QRect* r = std::partition_point(band, end, [x](const QRect& q) { return q.right() < x; });
-    return r != end && r->left() <= x;
+        std::partition_point(start, last, [top](const QRect& r) { return r.top() == top; });
+    return {start, end};
+}
+
+bool Region::contains(int x, int y) const {
+    const std::span<const QRect> rects = band(y);
+    const QRect* r = std::partition_point(rects.data(), rects.data() + rects.size(),
+                                          [x](const QRect& q) { return q.right() < x; });
+    return r != rects.data() + rects.size() && r->left() <= x;
 }
 
 } // namespace gdi

@@ -29,12 +29,26 @@ class Region {
 
     // In logarithmic time of the region's rectangles.
     bool contains(int x, int y) const;
+    // Calls fn(l, r) for each run of row y from x0 up to x1 that lies in the
+    // region (r excluded), left to right: a binary search for the row's
+    // band, then its rectangles.
+    template <class Fn> void forEachRunInRow(int y, int x0, int x1, Fn&& fn) const;
     bool isEmpty() const { return region_.isEmpty(); }
     const QRegion& qregion() const { return region_; }
 
   private:
     explicit Region(QRegion r) : region_(std::move(r)) {}
+    // The band of rectangles that holds row y (empty when none does).
+    std::span<const QRect> band(int y) const;
     QRegion region_;
 };
+
+template <class Fn> void Region::forEachRunInRow(int y, int x0, int x1, Fn&& fn) const {
+    for (const QRect& r : band(y)) {
+        const int l = r.left() > x0 ? r.left() : x0;
+        const int e = r.right() + 1 < x1 ? r.right() + 1 : x1;
+        if (l < e) fn(l, e);
+    }
+}
 
 } // namespace gdi
