@@ -1,8 +1,10 @@
 // Pixel-for-pixel comparison of a drawn picture with a reference PNG
 // (tools/chartview/tests/reference/, written by make-references from a
 // commit). A picture that differs is written for review beside the
-// reference: <name>-current.png and <name>-sides.png (reference, current,
-// and the differing pixels in red over a grey reference, side by side).
+// reference: <name>-current.png, <name>-sides.png (reference, current, and
+// the differing pixels in red over a grey reference, side by side) and
+// <name>-detail.png (the same three around the first difference, 4 times
+// larger).
 #pragma once
 
 #include <QColor>
@@ -20,6 +22,7 @@ struct PictureDifference {
     bool sizeDiffers = false;
     long pixels = 0; // pixels whose colour differs
     QRect box;       // around them
+    QPoint first;    // the first of them, row by row
     std::string review; // the side-by-side picture written, when any
 
     bool same() const { return !referenceMissing && !sizeDiffers && pixels == 0; }
@@ -51,6 +54,7 @@ inline PictureDifference compareWithReference(const QImage& current,
             const int grey = qGray(ra[x]) / 2 + 64;
             rm[x] = differs ? qRgb(255, 0, 0) : qRgb(grey, grey, grey);
             if (!differs) continue;
+            if (d.pixels == 0) d.first = QPoint(x, y);
             ++d.pixels;
             d.box |= QRect(x, y, 1, 1);
         }
@@ -67,6 +71,17 @@ inline PictureDifference compareWithReference(const QImage& current,
     p.end();
     d.review = base + "-sides.png";
     sides.save(QString::fromStdString(d.review), "PNG");
+    const QRect around =
+        QRect(d.first - QPoint(80, 50), QSize(160, 100)).intersected(a.rect());
+    QImage detail(around.width() * 12, around.height() * 4, QImage::Format_RGB32);
+    QPainter q(&detail);
+    int x = 0;
+    for (const QImage* i : {&a, &b, static_cast<const QImage*>(&marks)}) {
+        q.drawImage(QRect(x, 0, around.width() * 4, around.height() * 4), *i, around);
+        x += around.width() * 4;
+    }
+    q.end();
+    detail.save(QString::fromStdString(base + "-detail.png"), "PNG");
     return d;
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ std::vector<ReferenceView> referenceViews() {
         if (parsed.outcome == ParsedCommandLine::Run) views.push_back({name, parsed.request});
     }
     return views;
+}
+
+void PrintTo(const ReferenceView& v, std::ostream* out) {
+    *out << v.name;
 }
 
 class ReferencePictures : public testing::TestWithParam<ReferenceView> {};
