@@ -386,8 +386,8 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
     GeometryState& s = state();
     try {
         updateCover(s, cell_, window);
-        const Placer at{cell_, kv71Map->centreX, kv71Map->centreY, kv71Map->unitsPerMetreXCos,
-                        kv71Map->unitsPerMetreYCos};
+        const Placer at{cell_, kv71Map->centreX, kv71Map->centreY, kv71Map->unitsPerCellMetreX,
+                        kv71Map->unitsPerCellMetreY};
         s.buffer.clear();
         s.parts.clear();
         s.segments.clear();

@@ -2,10 +2,11 @@
 //
 // Cell coordinates are spherical Mercator metres; a KV71Map carries its
 // centre in the same metres and its plane units per Mercator metre
-// (unitsPerMetreXCos, unitsPerMetreYCos), so a metre point (x, y) is placed
-// at X = wrapCircumference(x, -centreX) * unitsPerMetreXCos, Y = (y -
-// centreY) * unitsPerMetreYCos, rounded to nearest (ties to even) and held
-// within the 32-bit range.
+// (unitsPerCellMetreX, unitsPerCellMetreY), so a metre point (x, y) is
+// placed at X = wrapCircumference(x, -centreX) * unitsPerCellMetreX,
+// Y = (y - centreY) * unitsPerCellMetreY, rounded to nearest (ties to even)
+// and held within the 32-bit range: where the map's own Geo2Map puts the
+// point's position, within a plane unit in a 1920 x 1080 view.
 //
 // Clipping is done in metres before placing, against the clip cover: the
 // intersection of the window with the cell's rectangle, as rectangles of

@@ -336,8 +336,31 @@ TEST(KV71Map, FactorsForCellCoordinates) {
     // div plane units per chart metre: div / scale per earth metre.
     EXPECT_NEAR(m.unitsPerMetreX, double(m.div.x) / 50000, 1e-3 * m.div.x / 50000);
     EXPECT_NEAR(m.unitsPerMetreY, double(m.div.y) / 50000, 1e-3 * m.div.y / 50000);
-    EXPECT_DOUBLE_EQ(m.unitsPerMetreXCos, m.unitsPerMetreX * m.cosCentreLat);
-    EXPECT_DOUBLE_EQ(m.unitsPerMetreYCos, m.unitsPerMetreY * m.cosCentreLat);
+}
+
+// Cell metres placed with the map's factors land where Geo2Map puts their
+// positions, in x and y, at the equator, in the south and far north: up to
+// 11 km from the centre at 1:50,000, with a plane unit of 1.3 m.
+TEST(KV71Map, CellMetresLandWhereGeo2MapPutsTheirPositions) {
+    for (double lat : {0.0, -33.9, 60.4, 78.2}) {
+        KV71Map m(50000, at(10.75, lat), 150, 100, 37800, 37800, nullptr);
+        for (auto [dlon, dlat] : {std::pair{0.1, 0.0},
+                                  {-0.1, 0.0},
+                                  {0.0, 0.08},
+                                  {0.0, -0.08},
+                                  {0.07, 0.05},
+                                  {-0.07, -0.05}}) {
+            double y, x;
+            sphereMercator(lat + dlat, 10.75 + dlon, &y, &x);
+            GeoPoint g{deg2nrm(10.75 + dlon), deg2nrm(lat + dlat)};
+            Point want{};
+            m.Geo2Map(&g, &want, 1);
+            EXPECT_NEAR((x - m.centreX) * m.unitsPerCellMetreX, want.x, 1)
+                << lat << " " << dlon << " " << dlat;
+            EXPECT_NEAR((y - m.centreY) * m.unitsPerCellMetreY, want.y, 1)
+                << lat << " " << dlon << " " << dlat;
+        }
+    }
 }
 
 TEST(NewMap, FactoryAndFlatFunctions) {

@@ -9,6 +9,9 @@
 
 #include "KV71QueryFixture.h"
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <numeric>
 #include <thread>
 
@@ -73,14 +76,15 @@ class KV71Geometry : public ChartTree {
     }
     // The plane point of a local cell point, through the map's own
     // projection of its position.
-    Point viaMap(double x, double y) const {
+    Point viaMap(double x, double y) const { return viaMap(x, y, *map); }
+    Point viaMap(double x, double y, Map& m) const {
         const KV71CellHeader& h = *loaded->header;
         double lat, lon;
         sphereMercatorInverse(y * (h.yMax - h.yMin) / 65535 + h.yMin,
                               x * (h.xMax - h.xMin) / 65535 + h.xMin, &lat, &lon);
         GeoPoint g{deg2nrm(lon), deg2nrm(lat)};
         Point p{};
-        map->Geo2Map(&g, &p, 1);
+        m.Geo2Map(&g, &p, 1);
         return p;
     }
 
@@ -142,6 +146,92 @@ TEST_F(KV71Geometry, CellsAtTheEndsOfTheGridMeetViewsAcrossTheMeridians) {
             EXPECT_NEAR(o->bounds.left, want.x, 1) << c.lon << " " << i;
             EXPECT_NEAR(o->bounds.top, want.y, 1) << c.lon << " " << i;
             EXPECT_LE(o->bounds.left, 0);
+        }
+    }
+}
+
+// Objects 930 pixels left and right of the centre of 1920 x 1080 views and
+// 520 pixels above and below it, at 1:15,000 and 1:300,000 at three
+// latitudes, are drawn within a pixel of the map's own Geo2Map of their
+// positions and of PROJ's ellipsoidal Mercator of them
+// (reference/objectPlacement_reference.py).
+namespace placement {
+struct PlacedPosition {
+    double lon, lat; // degrees
+    double x, y;     // PROJ's pixel point, y up
+};
+struct PlacementView {
+    const char* name;
+    std::int32_t lon, lat; // centre, binary angles
+    std::uint32_t scale;
+    int div, halfW, halfH;
+    std::vector<PlacedPosition> objects;
+};
+#include "reference/objectPlacement_reference.inc"
+} // namespace placement
+
+TEST_F(KV71Geometry, ObjectsNearTheViewEdgesStandWhereTheMapAndProjPutThem) {
+    using placement::placementViews;
+    std::vector<std::unique_ptr<Map>> maps;
+    for (const auto& v : placementViews) {
+        maps.emplace_back(newMap(PRJ_MERCATOR, v.scale, GeoPoint{v.lon, v.lat}, v.halfW, v.halfH,
+                                 v.div, v.div, nullptr));
+        ASSERT_NE(maps.back(), nullptr);
+    }
+    // One level-E cell per grid square that holds objects; each object keeps
+    // its view and its place in the reference.
+    struct Placed {
+        std::size_t view, object;
+    };
+    struct Square {
+        CellFile file;
+        std::vector<Placed> objects;
+    };
+    std::map<std::pair<int, int>, Square> squares;
+    for (std::size_t v = 0; v < std::size(placementViews); ++v)
+        for (std::size_t i = 0; i < placementViews[v].objects.size(); ++i) {
+            const placement::PlacedPosition& p = placementViews[v].objects[i];
+            const int lon = static_cast<int>(std::floor((p.lon < 0 ? p.lon + 360 : p.lon) * 3));
+            const int lat = static_cast<int>(std::floor((p.lat + 90) * 3));
+            Square& s = squares[{lon, lat}];
+            if (s.objects.empty()) s.file.header = cellHeaderFor(lon, lat, levelE);
+            const auto& h = s.file.header;
+            double y, x;
+            sphereMercator(p.lat, p.lon, &y, &x);
+            const auto local = [](double offset, double span) {
+                return static_cast<std::uint16_t>(std::lround(offset / span * 65535));
+            };
+            s.file.points.push_back({local(wrapCircumference(x, -h.xMin), h.xMax - h.xMin),
+                                     local(y - h.yMin, h.yMax - h.yMin)});
+            s.file.objects.push_back(
+                pointObject(1, static_cast<std::uint16_t>(s.file.points.size() - 1)));
+            s.objects.push_back({v, i});
+        }
+    for (const auto& [grid, s] : squares)
+        ASSERT_TRUE(writeCellFile(root(), grid.first, grid.second, levelE, s.file));
+    openDb(TKV71Db::loadWithoutCatalog);
+
+    for (const auto& [grid, s] : squares) {
+        std::string name = cellName(grid.first, grid.second, levelE);
+        std::uint16_t count = 0;
+        records = LoadKV71Cell(name.data(), count);
+        ASSERT_EQ(count, s.objects.size());
+        loaded = KV71CurrentCell();
+        for (std::size_t k = 0; k < s.objects.size(); ++k) {
+            const placement::PlacementView& v = placementViews[s.objects[k].view];
+            const placement::PlacedPosition& p = v.objects[s.objects[k].object];
+            Map& m = *maps[s.objects[k].view];
+            const Point mark = viaMap(s.file.points[k].x, s.file.points[k].y, m);
+            TKV71DbObject object(db.get(), loaded, &records[k]);
+            std::unique_ptr<MapObject> drawn(object.newMapObject(&m, m.window, nullptr));
+            char where[160];
+            std::snprintf(where, sizeof where, "%s 1:%u, the object at %+ld, %+ld", v.name, v.scale,
+                          std::lround(p.x), std::lround(p.y));
+            ASSERT_NE(drawn, nullptr) << where;
+            EXPECT_LE(std::abs(drawn->bounds.left - mark.x), 1) << where << " Geo2Map " << mark.x;
+            EXPECT_LE(std::abs(drawn->bounds.top - mark.y), 1) << where << " Geo2Map " << mark.y;
+            EXPECT_LE(std::abs(drawn->bounds.left - p.x), 1.0) << where << " PROJ";
+            EXPECT_LE(std::abs(drawn->bounds.top - p.y), 1.0) << where << " PROJ";
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "SampleViews.h"
 #include "sampleEngine.h"
 
+#include "gdb/GdbMetrics.h"
 #include "gdb/GdbObject.h"
 #include "gdb/TGdbQuery.h"
 #include "gdi/RasterDc.h"
@@ -20,15 +21,18 @@
 #include "presentation/TPresLib.h"
 #include "procedures/AttributeReads.h"
 #include "procedures/LineElementTemplates.h"
+#include "proj/Map.h"
 #include "proj/MapObject.h"
 #include "rendering/RendererTrace.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -237,6 +241,84 @@ TEST(SampleViews, ThePassWalksWhatAQueryAloneReturns) {
     query.close();
     EXPECT_FALSE(alone.empty());
     EXPECT_EQ(p.pass.codes, alone);
+}
+
+// ---------------------------------------------------------------- overlays
+
+// Point objects are drawn where the map's Geo2Map puts their positions, as
+// own ship, the route and the cursor read-out are: within a pixel, at the
+// view's edges too. The harbour is drawn moved 190 pixels east (Nordnes'
+// light and the buoy and wreck west of it near the west edge) and 740 pixels
+// west (the Vågen buoys and the beacon near the east edge); each picture
+// shows a ring and a cross, own ship's shape, on every point object's
+// position, for review.
+TEST(SampleViews, PointObjectsStandOnTheirOverlayMarks) {
+    const ChartView harbour(harbourView());
+    for (const auto& [name, shift] :
+         {std::pair{"harbour-marks-west", 190}, std::pair{"harbour-marks-east", -740}}) {
+        SCOPED_TRACE(name);
+        Point moved{shift, 0};
+        GeoPoint centre{};
+        harbour.map()->Map2Geo(&moved, &centre, 1);
+        ViewSetup setup = harbourView();
+        setup.lonDeg = static_cast<double>(nrm2rad(centre.lon) * 180 / GeoPi);
+        const ChartView view(setup);
+        Picture p = paintView(view);
+
+        GeoRect rect = view.queryRect();
+        GeoRect window = view.contextRect();
+        TGdbQuery query(sampleEngine().database());
+        ASSERT_EQ(query.open(rect, view.scales().queryScale, &kPassFormula), 1);
+        std::vector<Point> marks;
+        int nearEdge = 0;
+        std::vector<std::uint64_t> buffer; // aligned for the pointers of the record
+        // A point object, or an aggregate's structure and members (the
+        // buoys and beacons with their lights and topmarks).
+        const auto check = [&](GdbObject* o) {
+            std::unique_ptr<MapObject> m(o->newMapObject(view.map(), window, nullptr));
+            if (!m || m->type != egtPoint) return;
+            const unsigned long size = o->GetMetrics(nullptr, 0);
+            ASSERT_GE(size, sizeof(GdbMetrics));
+            buffer.assign((size + 7) / 8, 0);
+            ASSERT_EQ(o->GetMetrics(buffer.data(), size), size);
+            GdbMetrics metrics;
+            std::memcpy(&metrics, buffer.data(), sizeof metrics);
+            ASSERT_EQ(metrics.kind, GdbMetricsPoint);
+            GeoPoint position = static_cast<const GeoPoint*>(metrics.points)[0];
+            Point mark{};
+            view.map()->Geo2Map(&position, &mark, 1);
+            const Point drawn{m->bounds.left, m->bounds.top};
+            EXPECT_LE(std::abs(drawn.x - mark.x), 1)
+                << "code " << o->GetLabel() << " at " << drawn.x << ", " << drawn.y;
+            EXPECT_LE(std::abs(drawn.y - mark.y), 1)
+                << "code " << o->GetLabel() << " at " << drawn.x << ", " << drawn.y;
+            marks.push_back(mark);
+            nearEdge += std::abs(drawn.x) > 700;
+        };
+        while (GdbObject* o = query.next()) {
+            check(o);
+            if (o->HasChilds())
+                for (GdbObject* c = o->FirstChild(); c; c = o->NextChild())
+                    check(c);
+        }
+        query.close();
+        EXPECT_GE(nearEdge, 2) << "too few point objects near the edges";
+
+        QPainter painter(&p.image);
+        painter.setPen(QPen(QColor(255, 0, 255), 1));
+        const gdi::Mapping mapping = view.mapping();
+        for (const Point& m : marks) {
+            const gdi::XY d = mapping.toDevice({m.x, m.y});
+            painter.drawEllipse(QPoint(d.x, d.y), 8, 8);
+            painter.drawLine(d.x - 14, d.y, d.x + 14, d.y);
+            painter.drawLine(d.x, d.y - 14, d.x, d.y + 14);
+        }
+        painter.end();
+        const std::string path = picturePath(name);
+        EXPECT_TRUE(p.image.save(QString::fromStdString(path), "PNG")) << path;
+        std::printf("%s: %zu marks, %d beyond 700 pixels -> %s\n", name, marks.size(), nearEdge,
+                    path.c_str());
+    }
 }
 
 // ---------------------------------------------------------------- centres
