@@ -24,6 +24,7 @@
 
 #include "ViewerExchange.h"
 #include "chart/ChartFrames.h"
+#include "chart/ChartOverlays.h"
 #include "chart/MapWindowPens.h"
 #include "chart/pass/ChartDrawingPass.h"
 #include "gdi/RasterDc.h"
@@ -391,6 +392,8 @@ class TMapWindow : public ui::TMDIChild {
     // of the client's size, 2 a working copy of the screen's size (never
     // smaller than the client).
     std::unique_ptr<gdi::RasterDc> memPicture1, memPicture2;
+    // What the own-ship overlay last put on picture 2 and the window.
+    TOverlayRepaint overlayRepaint;
     TChartPassResult lastChartPass; // what the last drawing pass did
     unsigned long pictureCount = 0; // chart pictures drawn (the 3D export runs once for each)
     ui::TWindow* helpDlg = nullptr; // the help dialog opened without a modal loop (Shift F1)

@@ -86,6 +86,8 @@ struct DeviceCaps {
 // Returned by getPixel for a pixel outside the picture or the clip region.
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
+class DisplayList;
+
 class Dc {
   public:
     virtual ~Dc();
@@ -205,6 +207,20 @@ class Dc {
     // Whether it draws onto a monochrome picture.
     virtual bool isMonochrome() const { return false; }
 
+    // Change tracking. With tracking on, every drawing call notes the box of
+    // device pixels it may touch (the pen's reach and a text's overhang
+    // included); takeChanges() hands the boxes over and starts afresh. Turning
+    // tracking on, and a backend given another picture, note the whole picture
+    // (kEverything). Past kTrackedBoxes boxes they are merged into one.
+    static constexpr Box kEverything{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    static constexpr std::size_t kTrackedBoxes = 32;
+    void setChangeTracking(bool on);
+    bool changeTracking() const { return tracking_; }
+    std::vector<Box> takeChanges();
+    // Raised by every drawing call, tracked or not (a transfer's source that
+    // has not drawn since gives the same pixels).
+    unsigned long drawCount() const { return drawCount_; }
+
     // Called with this context when it is destroyed; the key removes it.
     void addDestroyListener(const void* key, std::function<void(Dc*)> fn);
     void removeDestroyListener(const void* key);
@@ -253,13 +269,32 @@ class Dc {
     // solid FillRect shape per run.
     virtual void renderSpans(std::span<const Span> spans, Colour colour);
 
+    // Notes a change that no drawing call made (a backend given another picture).
+    void noteChange(const Box& box);
+    // The device pixels a call may touch: a shape with a pen of the given
+    // width, a text's cell box widened by its height for overhanging glyphs
+    // (and its opaque box), runs of pixels.
+    static Box reachOf(const Shape& shape, int penWidth);
+    // The same pixels in smaller boxes: a polyline's segments cut into
+    // pieces of at most 32 pixels along their longer axis, each with its own
+    // box (a long slanting line touches a thin band, not its whole box);
+    // other shapes their one box. Appended to out.
+    static void reachOf(const Shape& shape, int penWidth, std::vector<Box>& out);
+    static Box reachOf(const TextRun& run);
+    static Box reachOf(std::span<const Span> spans);
+
     // Changes whenever the clip region is set, so a backend can tell it changed.
     unsigned clipSerial() const { return clipSerial_; }
     // Whether (x, y) in device pixels is inside the clip region.
     bool clipAllows(int x, int y) const { return !clip_ || clip_->contains(x, y); }
 
   private:
+    friend class DisplayList; // replays its calls through the backend hooks
+
     void boxShape(Shape::Kind kind, int left, int top, int right, int bottom, Shape& s) const;
+    // The backend hooks behind the journal and the draw count.
+    void draw(const Shape& shape);
+    void drawText(const TextRun& run);
     // The shape of a polyline or polygon with its points mapped, in a buffer
     // the context keeps (valid until the next call).
     const Shape& pointShape(Shape::Kind kind, std::span<const XY> points);
@@ -281,6 +316,9 @@ class Dc {
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     std::vector<std::pair<const void*, std::function<void(Dc*)>>> destroyListeners_;
     Shape pointShape_{Shape::Polyline, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
+    bool tracking_ = false;
+    std::vector<Box> changes_;
+    unsigned long drawCount_ = 0;
 };
 
 } // namespace gdi

@@ -31,7 +31,7 @@ bool unitAxis(std::int32_t viewport, std::int32_t window) {
 
 } // namespace
 
-XY Mapping::toDevice(XY p) const {
+XY Mapping::scaledToDevice(XY p) const {
     if (anisotropic && unitAxis(viewportExtent.x, windowExtent.x) &&
         unitAxis(viewportExtent.y, windowExtent.y)) {
         const std::int64_t dx = std::int64_t(p.x) - windowOrigin.x;

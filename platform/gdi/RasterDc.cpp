@@ -77,6 +77,7 @@ std::shared_ptr<Bitmap> RasterDc::selectBitmap(std::shared_ptr<Bitmap> bitmap) {
     if (window_ || !bitmap_) return nullptr;
     flush();
     if (!bitmap) bitmap = Bitmap::monochrome(1, 1);
+    noteChange(kEverything);
     return std::exchange(bitmap_, std::move(bitmap));
 }
 
@@ -85,6 +86,7 @@ void RasterDc::setTarget(QImage* target) {
     flush();
     window_ = target;
     ensureRgb32(window_);
+    noteChange(kEverything);
 }
 
 QImage* RasterDc::image() const {
@@ -354,14 +356,24 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const Rop2 rop = rop2();
     const auto& clip = clipRegion();
     const int w = img->width(), h = img->height();
+    // Only the pixels within the picture and the clip region's bounds are
+    // stepped; a clip of one rectangle needs no further test.
+    Box reach{0, 0, w, h};
+    if (clip) {
+        const QRect b = clip->qregion().boundingRect();
+        reach = {std::max(0, b.left()), std::max(0, b.top()), std::min(w, b.right() + 1),
+                 std::min(h, b.bottom() + 1)};
+        if (reach.empty()) return;
+    }
+    const bool clipTest = clip && clip->qregion().rectCount() > 1;
     uchar* const bits = img->bits();
     const qsizetype stride = img->bytesPerLine();
     int step = 0; // position along the dotted line: three on, three off
     const auto plot = [&](int x, int y) {
         const bool on = !dotted || (step++ / 3) % 2 == 0;
         if (!on && !opaque) return;
-        if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) return;
-        if (clip && !clip->contains(x, y)) return;
+        if (x < reach.left || x >= reach.right || y < reach.top || y >= reach.bottom) return;
+        if (clipTest && !clip->contains(x, y)) return;
         QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
         d = rop == Rop2::Copy ? (on ? colour : back)
                               : applyRop(rop, on ? colour : back, d) | 0xFF000000u;
@@ -372,11 +384,13 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
         const auto inside = [&](XY p) {
-            return unsigned(p.x) < unsigned(w) && unsigned(p.y) < unsigned(h);
+            return p.x >= reach.left && p.x < reach.right && p.y >= reach.top && p.y < reach.bottom;
         };
-        const LinePixelRange r = inside(a) && inside(b)
-                                     ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
-                                     : linePixelsWithin(a.x, a.y, b.x, b.y, 0, 0, w - 1, h - 1);
+        const LinePixelRange r =
+            inside(a) && inside(b)
+                ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
+                : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
+                                   reach.bottom - 1);
         step = int((along + r.first) % 6);
         forEachLinePixel(a.x, a.y, b.x, b.y, plot, r.first, r.last);
         along += linePixelCount(a.x, a.y, b.x, b.y);

@@ -11,6 +11,7 @@
 
 #include <QRegion>
 #include <span>
+#include <vector>
 
 namespace gdi {
 
@@ -26,6 +27,7 @@ class Region {
     static Region polygon(std::span<const XY> points, FillMode mode);
     // Left and top inclusive, right and bottom exclusive; a reversed rectangle is normalised.
     static Region rectangle(int left, int top, int right, int bottom);
+
 
     // In logarithmic time of the region's rectangles.
     bool contains(int x, int y) const;
@@ -50,5 +52,11 @@ template <class Fn> void Region::forEachRunInRow(int y, int x0, int x1, Fn&& fn)
         if (l < e) fn(l, e);
     }
 }
+
+// The pixels of the boxes, each cut to `within` first (boxes may reach the
+// ends of the 32-bit range), as boxes that do not overlap: bands of rows
+// from top to bottom, left to right within a band, bands of the same runs
+// joined.
+std::vector<Box> disjointBoxes(std::span<const Box> boxes, const Box& within);
 
 } // namespace gdi

@@ -356,6 +356,11 @@ bool anyOf(const gdi::Dc& dc, gdi::Colour c, int left, int top, int right, int b
     return false;
 }
 
+// Each part draws its own colour where the parts before it drew: the colour
+// that stays shows which came last. Picture 1 is copied first, then the lit
+// light marks, the symbol, the track piece and the route table are drawn,
+// and the window gets picture 2 as it ends. Pixels drawn on picture 2 or
+// the window by anyone else are made good.
 TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
     TimerFixture f;
     TOverlayWindow& w = makeWindow(f);
@@ -365,29 +370,24 @@ TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
     navigation(0, 0);
     const ClientPoint ship = ClientCentre(w.GetClientRect());
     s.lastLoggedPoint = {ship.x - 60, ship.y};
-    const gdi::Colour marker = ui::RGB(1, 2, 3), lit = ui::RGB(4, 5, 6);
+    const gdi::Colour marker = ui::RGB(1, 2, 3), lit = ui::RGB(4, 5, 6), route = ui::RGB(7, 8, 9);
     const gdi::Colour track = PaletteColourByType(ChartSettings().trackColour, 0);
+    const gdi::Colour ring = colourOf(2);
     gdi::Dc& window = w.GetDC();
+    const gdi::XY copied{5, 5}, onRing{ship.x, ship.y - 13}, onPiece{ship.x - 40, ship.y};
 
     for (int routeState : {0, 1, 2, 3}) {
         SCOPED_TRACE(routeState);
         s.routeState = routeState;
-        w.memPicture1->setPixel(5, 5, marker);
-        w.memPicture2->setPixel(5, 5, ui::RGB(200, 200, 200));
-        window.setPixel(6, 5, ui::RGB(200, 200, 200));
-        std::vector<std::string> seen;
+        w.memPicture1->setPixel(copied.x, copied.y, marker);
+        w.memPicture2->setPixel(6, 5, ui::RGB(200, 200, 200));
+        window.setPixel(7, 5, ui::RGB(200, 200, 200));
         w.onCall = [&](const std::string& name, gdi::Dc& dc) {
-            EXPECT_EQ(&dc, w.memPicture2.get()) << name;
-            if (name == "lit marks") {
-                if (dc.getPixel(5, 5) == marker) seen.push_back("picture 1 on 2");
-                dc.setPixel(6, 5, lit);
-            }
-            if (name == "symbol" && dc.getPixel(6, 5) == lit) seen.push_back("lit marks first");
-            if (name == "route table") {
-                if (dc.getPixel(ship.x - 40, ship.y) == dc.resolve(track))
-                    seen.push_back("track piece first");
-                if (window.getPixel(6, 5) != lit) seen.push_back("window not yet");
-            }
+            EXPECT_NE(&dc, &window) << name;
+            if (name == "lit marks")
+                for (const gdi::XY p : {copied, onRing, onPiece})
+                    dc.setPixel(p.x, p.y, lit);
+            if (name == "route table") dc.setPixel(onPiece.x, onPiece.y, route);
         };
         w.calls.clear();
         w.DrawOwnShipOverlay(window, ship.x, ship.y, true);
@@ -395,15 +395,15 @@ TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
             routeState >= 2 ? std::vector<std::string>{"lit marks", "symbol", "route table"}
                             : std::vector<std::string>{"lit marks", "symbol"};
         EXPECT_EQ(w.calls, calls); // never the placing operation
-        const std::vector<std::string> expectSeen =
-            routeState >= 2 ? std::vector<std::string>{"picture 1 on 2", "lit marks first",
-                                                       "track piece first", "window not yet"}
-                            : std::vector<std::string>{"picture 1 on 2", "lit marks first"};
-        EXPECT_EQ(seen, expectSeen);
-        // Picture 2 on the window, with the symbol's ring.
-        EXPECT_EQ(window.getPixel(6, 5), window.resolve(lit));
-        EXPECT_EQ(window.getPixel(5, 5), window.resolve(marker));
-        EXPECT_TRUE(anyOf(window, colourOf(2), ship.x - 15, ship.y - 1, ship.x - 10, ship.y + 1));
+        const gdi::RasterDc& two = *w.memPicture2;
+        EXPECT_EQ(two.getPixel(copied.x, copied.y), two.resolve(lit));
+        EXPECT_EQ(two.getPixel(onRing.x, onRing.y), two.resolve(ring));
+        EXPECT_EQ(two.getPixel(onPiece.x, onPiece.y), two.resolve(routeState >= 2 ? route : track));
+        EXPECT_EQ(two.getPixel(6, 5), w.memPicture1->getPixel(6, 5));
+        // Picture 2 on the window, the pixel drawn there by another included.
+        for (const gdi::XY p : {copied, onRing, onPiece, gdi::XY{6, 5}, gdi::XY{7, 5}})
+            EXPECT_EQ(window.getPixel(p.x, p.y), two.getPixel(p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_TRUE(anyOf(window, ring, ship.x - 15, ship.y - 1, ship.x - 10, ship.y + 1));
     }
     EXPECT_EQ(s.ownShipClient, ship);
     w.onCall = nullptr;

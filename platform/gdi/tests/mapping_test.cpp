@@ -37,7 +37,16 @@ TEST(Mapping, OnePixelPerUnitIsTheScaledMappingWithoutItsDivision) {
                     ASSERT_EQ(d.x, byDefinition(x, o[0].x, e[0].x, o[1].x, e[1].x)) << x;
                     ASSERT_EQ(d.y, byDefinition(y, o[0].y, e[0].y, o[1].y, e[1].y)) << y;
                 }
+            // The default mode ignores the extents: p - window origin +
+            // viewport origin, held in range.
+            const Mapping plain{false, o[0], e[0], o[1], e[1]};
+            for (std::int32_t v : values) {
+                const XY d = plain.toDevice({v, v});
+                ASSERT_EQ(d.x, byDefinition(v, o[0].x, 1, o[1].x, 1)) << v;
+                ASSERT_EQ(d.y, byDefinition(v, o[0].y, 1, o[1].y, 1)) << v;
+            }
         }
+    EXPECT_EQ(Mapping{}.toDevice({-7, 123456}), (XY{-7, 123456}));
 }
 
 } // namespace
