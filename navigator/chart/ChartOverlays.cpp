@@ -67,6 +67,13 @@ void line(gdi::Dc& dc, int x1, int y1, int x2, int y2) {
     dc.lineTo(x2, y2);
 }
 
+// The track piece from the last logged point to own ship in the track colour.
+void drawTrackPiece(gdi::Dc& dc, const ClientPoint& from, int x, int y) {
+    const gdi::Pen before = dc.setPen(trackPen());
+    line(dc, from.x, from.y, x, y);
+    dc.setPen(before);
+}
+
 // The read-outs that follow own ship: the bearing and distance from own
 // ship to the cursor's position, then every open panel but the depth and
 // wind panels, which the timer refreshes when their values change.
@@ -268,33 +275,29 @@ void TMapWindow::DrawOwnShipOverlay(gdi::Dc& dc, int x, int y, bool newPosition)
 
     // Before the first paint there is no picture to draw on.
     if (memPicture1 && memPicture2) {
-        const TChartSettings& settings = ChartSettings();
-        const bool piece = (settings.trackSwitch || s.recordedRouteId != 0) && newPosition &&
+        const bool piece = (ChartSettings().trackSwitch || s.recordedRouteId != 0) && newPosition &&
                            nav.nav.fixValid && nav.nav.latitude < kHighestLatitude &&
                            inside(client, x, y);
-        const gdi::Pen track = trackPen();
-        const auto drawPiece = [&](gdi::Dc& picture) {
-            const gdi::Pen before = picture.setPen(track);
-            line(picture, s.lastLoggedPoint.x, s.lastLoggedPoint.y, x, y);
-            picture.setPen(before);
-        };
         if (piece) {
             // Into the chart picture too: the track grows between paints.
             const gdi::Mapping m = memPicture1->setMapping(gdi::Mapping{});
-            drawPiece(*memPicture1);
+            drawTrackPiece(*memPicture1, s.lastLoggedPoint, x, y);
             memPicture1->setMapping(m);
         }
-        overlayRepaint.Update(*memPicture1, *memPicture2, dc, client, [&](gdi::Dc& work) {
-            DrawLitLightMarks(work);
-            DrawOwnShipSymbol(work, x, y, nav.nav.heading, NrmToDegrees(s.ownShip.lon),
-                              NrmToDegrees(s.ownShip.lat));
-            if (piece) drawPiece(work);
-            if (s.routeState == kRoutePlaced || s.routeState == kRouteEdited)
-                DrawActiveRouteFromTable(work);
-        });
+        overlayRepaint.Update(*memPicture1, *memPicture2, dc, client,
+                              [&](gdi::Dc& work) { DrawOwnShipParts(work, x, y, piece); });
     }
     if (newPosition) s.ownShipClient = ClientPoint{x, y};
     refreshReadouts(*this);
+}
+
+void TMapWindow::DrawOwnShipParts(gdi::Dc& dc, int x, int y, bool trackPiece) {
+    TChartWindowState& s = ChartWindowState();
+    DrawLitLightMarks(dc);
+    DrawOwnShipSymbol(dc, x, y, NavSnapshot().nav.heading, NrmToDegrees(s.ownShip.lon),
+                      NrmToDegrees(s.ownShip.lat));
+    if (trackPiece) drawTrackPiece(dc, s.lastLoggedPoint, x, y);
+    if (s.routeState == kRoutePlaced || s.routeState == kRouteEdited) DrawActiveRouteFromTable(dc);
 }
 
 void TMapWindow::DrawOwnShipSymbol(gdi::Dc& dc, int x, int y, double, double, double lat) {

@@ -112,6 +112,11 @@ class TMapWindow : public ui::TMDIChild {
     // window's context; with a new position the vector is worked out again.
     // Also refreshes the read-outs that follow own ship (ChartOverlays.h).
     virtual void DrawOwnShipOverlay(gdi::Dc& dc, int x, int y, bool newPosition);
+    // What the own-ship overlay draws over picture 1, in order, onto dc in
+    // client pixels (default mapping): the lit light marks, own ship's
+    // symbol at (x, y), the track piece from the last logged point when
+    // `trackPiece`, and the route being placed or edited.
+    void DrawOwnShipParts(gdi::Dc& dc, int x, int y, bool trackPiece);
     // Own ship's symbol at client point (x, y) (client pixels): the range
     // marker, the rings, the course vector and heading line, the ticks.
     // heading in degrees; lon, lat own ship's position in degrees (nothing

@@ -15,6 +15,10 @@
 #include "geo/geodesy.h"
 #include "graphics/GraphicsLayer.h"
 #include "proj/newMap.h"
+#include "chart/LightAnimation.h"
+#include "gdi/RasterDc.h"
+
+#include <QImage>
 
 #include <cmath>
 #include <cstdlib>
@@ -632,6 +636,97 @@ TEST(OwnShipOverlay, TheRangeMarkerIsTakenOverAtTheFirstDrawingAfterAPaint) {
     s.rangeMarkerDistance = 0;
     w.DrawOwnShipOverlay(w.GetDC(), 100, 100, true);
     EXPECT_EQ(w.rangeDistance, 50);
+}
+
+// The overlay repaints only what changed; after every step of a run of
+// ticks, mouse moves and route placing the window shows what copying
+// picture 1 whole and drawing the whole overlay over it gives.
+TEST(OwnShipOverlay, RepaintingWhatChangedGivesTheWholeRedraw) {
+    TimerFixture f;
+    TTimerWindow& w = f.make();
+    w.realOwnShip = true;
+    TChartWindowState& s = state();
+    ChartSettings().trackSwitch = 1;
+    s.pixelsPerNm = 300;
+    auto& window = dynamic_cast<gdi::RasterDc&>(w.GetDC());
+    const ui::TRect client = w.GetClientRect();
+    const ClientPoint centre = ClientCentre(client);
+    int step = 0;
+    // The window against picture 1 with the whole overlay drawn on a copy.
+    const auto expectWholeRedraw = [&](int x, int y, bool piece) {
+        SCOPED_TRACE("step " + std::to_string(step++));
+        const gdi::XY size = w.memPicture2->pictureSize();
+        QImage whole(size.x, size.y, QImage::Format_RGB32);
+        whole.fill(0);
+        gdi::RasterDc redraw(&whole);
+        redraw.selectPalette(w.memPicture2->palette());
+        redraw.blit(0, 0, client.Width(), client.Height(), *w.memPicture1, 0, 0,
+                    gdi::BlitOp::Copy);
+        w.DrawOwnShipParts(redraw, x, y, piece);
+        const QRect area(0, 0, client.Width(), client.Height());
+        EXPECT_EQ(window.picture().copy(area), redraw.picture().copy(area));
+    };
+
+    // Ticks: own ship sails east and turns, the speed and the heading line
+    // change, a tick without a fix between.
+    ClientPoint ship = centre;
+    s.lastLoggedPoint = {centre.x - 80, centre.y + 20};
+    for (int k = 0; k < 8; ++k) {
+        navigation(float(40 * k), float(3 + k), 1, 60.4, k >= 4 ? 1 : 0, float(10 * k));
+        ship = {centre.x + 7 * k, centre.y - 3 * k};
+        const bool fixed = k != 3;
+        w.DrawOwnShipOverlay(window, ship.x, ship.y, fixed);
+        expectWholeRedraw(ship.x, ship.y, fixed);
+    }
+    // A light mark lit near own ship, then dark again.
+    TLightAnimation& lights = LightAnimation();
+    lights.count = 1;
+    lights.entries[0] = TLightEntry{};
+    lights.entries[0].drawn = 1;
+    lights.entries[0].colourCode = 3;
+    lights.entries[0].x = ship.x + 25;
+    lights.entries[0].y = ship.y + 10;
+    w.DrawOwnShipOverlay(window, ship.x, ship.y, false);
+    expectWholeRedraw(ship.x, ship.y, false);
+    lights.entries[0].drawn = 0;
+    // Others draw on picture 1 and on the window meanwhile.
+    w.memPicture1->fillRect(100, 100, 140, 120, gdi::Brush::solid(colourOf(3)));
+    window.setPixel(ship.x + 60, ship.y, ui::RGB(9, 9, 9));
+    w.DrawOwnShipOverlay(window, ship.x, ship.y, false);
+    expectWholeRedraw(ship.x, ship.y, false);
+
+    // A route of 30 points being placed: its loose end follows the mouse.
+    s.routeState = 2;
+    s.activeRouteId = 5;
+    for (int k = 0; k < 30; ++k) {
+        RoutePoint& r = s.routePoints[std::size_t(k)];
+        r.x = 40 + k * 17;
+        r.y = 60 + (k % 2) * 150;
+    }
+    s.routePointCount = 31;
+    w.editCount = 30;
+    for (int k = 0; k < 6; ++k) {
+        w.EvMouseMove(0, ui::TPoint(centre.x + 9 * k - 20, centre.y / 2 + 5 * k));
+        expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+    }
+    // A point placed: the band starts again from it.
+    s.routePointCount = 32;
+    w.editCount = 31;
+    w.EvMouseMove(0, ui::TPoint(centre.x + 60, centre.y + 40));
+    expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+
+    // A paint: the chart picture anew, the window whole.
+    s.pictureUpToDate = 0;
+    w.Invalidate(true);
+    charttest::settle();
+    expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+    w.DrawOwnShipOverlay(window, ship.x + 5, ship.y, true);
+    expectWholeRedraw(ship.x + 5, ship.y, true);
+    s.routeState = 0;
+    s.routePointCount = 0;
+    s.activeRouteId = 0;
+    w.editCount = 0;
+    lights.count = 0;
 }
 
 // ---------------------------------------------------------------------------
