@@ -347,7 +347,7 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     // (a joint is drawn once, which keeps exclusive-or outlines whole).
     QImage* img = image();
     if (!img || img->isNull()) return;
-    flush();
+    uchar* const bits = pictureBits();
     const Pen& pn = pen();
     const QRgb colour = toQRgb(resolve(pn.colour)) | 0xFF000000u;
     const bool dotted = pn.style == PenStyle::Dot;
@@ -366,35 +366,53 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
         if (reach.empty()) return;
     }
     const bool clipTest = clip && clip->qregion().rectCount() > 1;
-    uchar* const bits = img->bits();
     const qsizetype stride = img->bytesPerLine();
+    const auto within = [&](int x, int y) {
+        return x >= reach.left && x < reach.right && y >= reach.top && y < reach.bottom;
+    };
     int step = 0; // position along the dotted line: three on, three off
     const auto plot = [&](int x, int y) {
         const bool on = !dotted || (step++ / 3) % 2 == 0;
         if (!on && !opaque) return;
-        if (x < reach.left || x >= reach.right || y < reach.top || y >= reach.bottom) return;
+        if (!within(x, y)) return;
         if (clipTest && !clip->contains(x, y)) return;
         QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
         d = rop == Rop2::Copy ? (on ? colour : back)
                               : applyRop(rop, on ? colour : back, d) | 0xFF000000u;
+    };
+    // The common solid line, copied over the picture.
+    const bool plain = !dotted && rop == Rop2::Copy && !clipTest;
+    const auto plotPlain = [&](int x, int y) {
+        if (within(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
     // Only the pixels near the picture are stepped, so far-off points cost nothing;
     // the dots keep their rhythm over the pixels passed by.
     std::int64_t along = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
-        const auto inside = [&](XY p) {
-            return p.x >= reach.left && p.x < reach.right && p.y >= reach.top && p.y < reach.bottom;
-        };
         const LinePixelRange r =
-            inside(a) && inside(b)
+            within(a.x, a.y) && within(b.x, b.y)
                 ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
                 : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
                                    reach.bottom - 1);
+        if (plain) {
+            forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
+            continue;
+        }
         step = int((along + r.first) % 6);
         forEachLinePixel(a.x, a.y, b.x, b.y, plot, r.first, r.last);
         along += linePixelCount(a.x, a.y, b.x, b.y);
     }
+}
+
+uchar* RasterDc::pictureBits() {
+    // An open painter keeps its picture unshared and draws into the same
+    // memory, so it stays open (painters are costly to begin); otherwise
+    // bits() makes sure the picture is not shared.
+    QImage* img = image();
+    if (painter_.isActive() && img->isDetached()) return const_cast<uchar*>(img->constBits());
+    flush();
+    return img->bits();
 }
 
 void RasterDc::renderPixel(int x, int y, Colour c) {
@@ -499,14 +517,10 @@ bool RasterDc::renderBlit(const BlitArea& a, const Dc& src, BlitOp op) {
 
 void RasterDc::renderSpans(std::span<const Span> spans, Colour colour) {
     // Written straight into the picture: one fillRect per run cost more than
-    // the glyphs it painted. An open painter keeps its picture unshared and
-    // draws into the same memory, so it stays open; otherwise bits() makes
-    // sure the picture is not shared.
+    // the glyphs it painted.
     QImage* img = image();
     if (!img || img->isNull() || img->depth() != 32) return Dc::renderSpans(spans, colour);
-    uchar* const bits = painter_.isActive() && img->isDetached()
-                            ? const_cast<uchar*>(img->constBits())
-                            : (flush(), img->bits());
+    uchar* const bits = pictureBits();
     const qsizetype stride = img->bytesPerLine();
     const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
     const int width = img->width(), height = img->height();

@@ -62,6 +62,9 @@ class RasterDc : public Dc {
     QPen qpen() const;
     QBrush qbrush(const Brush& b) const;
     void thinPolyline(const std::vector<XY>& points);
+    // The picture's pixels to write into directly, between the painter's
+    // calls (a 32-bit picture).
+    uchar* pictureBits();
 
     QImage* window_ = nullptr;
     std::shared_ptr<Bitmap> bitmap_;
