@@ -6,6 +6,14 @@
 #include <cstdlib>
 
 namespace gdi {
+namespace {
+
+// A 64-bit sum held in the 32-bit range.
+int widen(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
 
 DeviceCaps DeviceCaps::forScreen(int width, int height) {
     DeviceCaps c;
@@ -149,14 +157,6 @@ void Dc::noteChange(const Box& box) {
     changes_.assign(1, all);
 }
 
-namespace {
-
-int widen(std::int64_t v) {
-    return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
-
 Box Dc::reachOf(const Shape& s, int penWidth) {
     std::int64_t l, t, r, b; // r and b excluded
     if (s.kind == Shape::Polyline || s.kind == Shape::Polygon) {
@@ -218,16 +218,17 @@ Box Dc::reachOf(const TextRun& run) {
     return b;
 }
 
-Box Dc::reachOf(std::span<const Span> spans) {
-    Box b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+Box Dc::reachOf(std::span<const Span> spans, XY offset) {
+    std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
     for (const Span& s : spans) {
         if (s.x0 >= s.x1) continue;
-        b.left = std::min(b.left, s.x0);
-        b.right = std::max(b.right, s.x1);
-        b.top = std::min(b.top, s.y);
-        b.bottom = std::max(b.bottom, widen(std::int64_t(s.y) + 1));
+        l = std::min<std::int64_t>(l, s.x0);
+        r = std::max<std::int64_t>(r, s.x1);
+        t = std::min<std::int64_t>(t, s.y);
+        b = std::max<std::int64_t>(b, std::int64_t(s.y) + 1);
     }
-    return b.left > b.right ? Box{} : b;
+    if (l > r) return {};
+    return {widen(l + offset.x), widen(t + offset.y), widen(r + offset.x), widen(b + offset.y)};
 }
 
 void Dc::boxShape(Shape::Kind kind, int left, int top, int right, int bottom, Shape& s) const {
@@ -282,24 +283,24 @@ void Dc::fillRect(int left, int top, int right, int bottom, const Brush& brush) 
     if (s.left < s.right && s.top < s.bottom) draw(s);
 }
 
-void Dc::fillSpans(std::span<const Span> spans, Colour colour) {
+void Dc::fillSpans(std::span<const Span> spans, Colour colour, XY offset) {
     if (spans.empty()) return;
     ++drawCount_;
-    if (tracking_) noteChange(reachOf(spans));
-    renderSpans(spans, colour);
+    if (tracking_) noteChange(reachOf(spans, offset));
+    renderSpans(spans, colour, offset);
 }
 
-void Dc::renderSpans(std::span<const Span> spans, Colour colour) {
+void Dc::renderSpans(std::span<const Span> spans, Colour colour, XY offset) {
     Shape s{};
     s.kind = Shape::FillRect;
     s.fill = Brush::solid(colour);
     for (const Span& run : spans) {
         if (run.x0 >= run.x1) continue;
-        s.left = run.x0;
-        s.right = run.x1;
-        s.top = run.y;
-        s.bottom = run.y + 1;
-        render(s);
+        s.left = widen(std::int64_t(run.x0) + offset.x);
+        s.right = widen(std::int64_t(run.x1) + offset.x);
+        s.top = widen(std::int64_t(run.y) + offset.y);
+        s.bottom = widen(std::int64_t(s.top) + 1);
+        if (s.left < s.right && s.top < s.bottom) render(s);
     }
 }
 

@@ -87,6 +87,7 @@ struct DeviceCaps {
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
 class DisplayList;
+class RecordingDc;
 
 class Dc {
   public:
@@ -181,10 +182,12 @@ class Dc {
     struct Span {
         int y, x0, x1;
     };
-    // Fills runs of device pixels (not mapped) in the colour, as fillRect
-    // fills: the raster operation, pen and brush are not used; the clip region
-    // is. The graphics layer paints rasterised glyphs with it.
-    void fillSpans(std::span<const Span> spans, Colour colour);
+    // Fills runs of device pixels (not mapped), each moved by `offset`, in
+    // the colour, as fillRect fills: the raster operation, pen and brush are
+    // not used; the clip region is. The graphics layer paints its rasterised
+    // glyphs with it, each glyph's runs kept at its origin and moved to its
+    // place.
+    void fillSpans(std::span<const Span> spans, Colour colour, XY offset = {});
     // Sets one pixel to the colour, ignoring the raster operation.
     void setPixel(int x, int y, Colour c);
     // The colour of a pixel as 0x00BBGGRR, or kInvalidColour.
@@ -206,6 +209,9 @@ class Dc {
     virtual XY pictureSize() const = 0;
     // Whether it draws onto a monochrome picture.
     virtual bool isMonochrome() const { return false; }
+    // The recording backend behind this context, or null (cheaper than a
+    // dynamic_cast for the layers that record in their own words).
+    virtual RecordingDc* recording() { return nullptr; }
 
     // Change tracking. With tracking on, every drawing call notes the box of
     // device pixels it may touch (the pen's reach and a text's overhang
@@ -265,9 +271,10 @@ class Dc {
     };
     virtual bool renderBlit(const BlitArea& area, const Dc& src, BlitOp op) = 0;
     virtual void renderText(const TextRun& run) = 0;
-    // Runs of device pixels filled in the colour as given; by default one
-    // solid FillRect shape per run.
-    virtual void renderSpans(std::span<const Span> spans, Colour colour);
+    // Runs of device pixels, each moved by offset (the sums held in the
+    // 32-bit range), filled in the colour as given; by default one solid
+    // FillRect shape per run.
+    virtual void renderSpans(std::span<const Span> spans, Colour colour, XY offset);
 
     // Notes a change that no drawing call made (a backend given another picture).
     void noteChange(const Box& box);
@@ -281,7 +288,7 @@ class Dc {
     // other shapes their one box. Appended to out.
     static void reachOf(const Shape& shape, int penWidth, std::vector<Box>& out);
     static Box reachOf(const TextRun& run);
-    static Box reachOf(std::span<const Span> spans);
+    static Box reachOf(std::span<const Span> spans, XY offset = {});
 
     // Changes whenever the clip region is set, so a backend can tell it changed.
     unsigned clipSerial() const { return clipSerial_; }

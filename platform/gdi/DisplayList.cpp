@@ -56,7 +56,7 @@ bool DisplayList::Call::operator==(const Call& o) const {
     case TextCall:
         return sameText(text, o.text);
     case SpansCall:
-        return colour == o.colour && sameSpans(spans, o.spans);
+        return colour == o.colour && offset == o.offset && sameSpans(spans, o.spans);
     }
     return false;
 }
@@ -109,9 +109,10 @@ void DisplayList::renderText(const TextRun& run) {
     add(Call::TextCall, reachOf(run)).text = run;
 }
 
-void DisplayList::renderSpans(std::span<const Span> spans, Colour colour) {
-    Call& call = add(Call::SpansCall, reachOf(spans));
+void DisplayList::renderSpans(std::span<const Span> spans, Colour colour, XY offset) {
+    Call& call = add(Call::SpansCall, reachOf(spans, offset));
     call.spans.assign(spans.begin(), spans.end());
+    call.offset = offset;
     call.colour = colour;
 }
 
@@ -200,7 +201,7 @@ void DisplayList::replay(Dc& target, std::span<const Box> within) const {
                 target.renderText(c.text);
                 break;
             case Call::SpansCall:
-                target.renderSpans(c.spans, c.colour);
+                target.renderSpans(c.spans, c.colour, c.offset);
                 break;
             }
         }

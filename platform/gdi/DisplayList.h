@@ -50,7 +50,7 @@ class DisplayList : public Dc {
     Colour readPixel(int, int) const override { return kInvalidColour; }
     bool renderBlit(const BlitArea& area, const Dc& src, BlitOp op) override;
     void renderText(const TextRun& run) override;
-    void renderSpans(std::span<const Span> spans, Colour colour) override;
+    void renderSpans(std::span<const Span> spans, Colour colour, XY offset) override;
 
   private:
     // What a call is drawn with.
@@ -81,6 +81,7 @@ class DisplayList : public Dc {
         BlitOp op = BlitOp::Copy;
         TextRun text;
         std::vector<Span> spans;
+        XY offset; // the runs'
         bool operator==(const Call& other) const;
         void boxesInto(std::vector<Box>& out) const;
     };

@@ -515,27 +515,29 @@ bool RasterDc::renderBlit(const BlitArea& a, const Dc& src, BlitOp op) {
     return true;
 }
 
-void RasterDc::renderSpans(std::span<const Span> spans, Colour colour) {
+void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset) {
     // Written straight into the picture: one fillRect per run cost more than
     // the glyphs it painted.
     QImage* img = image();
-    if (!img || img->isNull() || img->depth() != 32) return Dc::renderSpans(spans, colour);
+    if (!img || img->isNull() || img->depth() != 32) return Dc::renderSpans(spans, colour, offset);
     uchar* const bits = pictureBits();
     const qsizetype stride = img->bytesPerLine();
     const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
-    const int width = img->width(), height = img->height();
+    const std::int64_t width = img->width(), height = img->height();
     const auto& clip = clipRegion();
     const auto fill = [&](int y, int l, int r) {
         std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + l, r - l, c);
     };
     for (const Span& s : spans) {
-        if (s.y < 0 || s.y >= height) continue;
-        const int l = std::max(s.x0, 0), r = std::min(s.x1, width);
+        const std::int64_t y = std::int64_t(s.y) + offset.y;
+        if (y < 0 || y >= height) continue;
+        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, 0));
+        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, width));
         if (l >= r) continue;
         if (clip)
-            clip->forEachRunInRow(s.y, l, r, [&](int a, int b) { fill(s.y, a, b); });
+            clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
         else
-            fill(s.y, l, r);
+            fill(int(y), l, r);
     }
 }
 

@@ -105,7 +105,7 @@ std::string codesText(const char* bytes, std::size_t n) {
 // the context records.
 bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
                 const char* bytes, std::size_t n) {
-    auto* rec = dynamic_cast<gdi::RecordingDc*>(&dc);
+    gdi::RecordingDc* rec = dc.recording();
     if (!rec) return false;
     const XY d = dc.mapping().toDevice({x, y});
     // The angle as "%g" would give it, but with a point whatever the locale.
@@ -138,23 +138,27 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
         penX -= width / 2;
     else if (align & kTaRight)
         penX -= width;
-    // Each glyph's pixels, rasterised once at its origin, shifted to its place.
-    const XY picture = dc.pictureSize();
-    std::vector<Span>& spans = spanBuffer();
+    // Each glyph's pixels, rasterised once at its origin, moved to its place
+    // (a glyph that far off lies off any picture).
+    const gdi::Colour c = gdColour(colour);
+    constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
     for (std::size_t i = 0; i < n; ++i) {
         const GdGlyphCache::ByteGlyph& g =
             face.cache.byteGlyph(face, static_cast<unsigned char>(bytes[i]));
-        placeCoverage(face.cache.coverage(face, g.glyph), penX, baseline, picture, spans);
+        if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
+            dc.fillSpans(face.cache.coverage(face, g.glyph), c, {int(penX), baseline});
         penX += g.advance;
     }
     if (face.underline && width > 0) {
+        const XY picture = dc.pictureSize();
+        std::vector<Span>& spans = spanBuffer();
         const double thick = std::max(1.0, face.raw.lineThickness());
         QPainterPath line;
         line.addRect(QRectF(double(start), baseline + face.raw.underlinePosition(), width, thick));
         gdPathSpans(line, QRect(0, 0, picture.x, picture.y), spans);
+        dc.fillSpans(spans, c);
     }
-    dc.fillSpans(spans, gdColour(colour));
 }
 
 // Writes bytes in the font the device context holds, transparently, as the

@@ -312,6 +312,13 @@ TEST(RasterDc, SpansBetweenShapesAndUnderAConcaveClip) {
     EXPECT_EQ(dc.getPixel(20, 2), kRed);
     EXPECT_EQ(dc.getPixel(20, 3), kBlue);
     EXPECT_EQ(dc.getPixel(8, 4), kBlue);
+    // Runs moved by an offset (a glyph's runs kept at its origin), also
+    // past the ends of the range.
+    const Dc::Span glyph[] = {{0, 0, 3}, {1, -1, 1}};
+    dc.fillSpans(glyph, kBlack, {20, 13});
+    EXPECT_EQ(charMap(dc, 18, 13, 6, 2), "..###.\n.##...\n");
+    dc.fillSpans(glyph, kBlack, {INT32_MAX, INT32_MIN});
+    dc.fillSpans(glyph, kBlack, {INT32_MIN, INT32_MAX});
 
     const XY u[] = {{1, 1}, {31, 1}, {31, 30}, {20, 30}, {20, 10}, {12, 10}, {12, 30}, {1, 30}};
     const Region clip = Region::polygon(u, FillMode::Alternate);
