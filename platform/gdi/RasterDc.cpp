@@ -148,6 +148,24 @@ QPen RasterDc::qpen() const {
     return q;
 }
 
+const QPen& RasterDc::cachedPen() {
+    const PenKey key{pen(), resolve(pen().colour)};
+    if (!(penKey_ && *penKey_ == key)) {
+        qpen_ = qpen();
+        penKey_ = key;
+    }
+    return qpen_;
+}
+
+const QBrush& RasterDc::cachedBrush(const Brush& b) {
+    const BrushKey key{b, resolve(b.colour), resolve(bkColour()), resolve(textColour()), bkMode()};
+    if (!(brushKey_ && *brushKey_ == key)) {
+        qbrush_ = qbrush(b);
+        brushKey_ = key;
+    }
+    return qbrush_;
+}
+
 QBrush RasterDc::qbrush(const Brush& b) const {
     switch (b.style) {
     case BrushStyle::Null:
@@ -275,20 +293,22 @@ void RasterDc::render(const Shape& s) {
     }
     QPainter& p = painter();
     if (!p.isActive()) return;
-    const QPen pen = qpen();
+    const QPen& pen = cachedPen();
     const bool hasPen = pen.style() != Qt::NoPen;
+    const QPoint origin(brushOrigin().x, brushOrigin().y);
     if (s.kind == Shape::FillRect) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setBrushOrigin(brushOrigin().x, brushOrigin().y);
+        if (p.brushOrigin() != origin) p.setBrushOrigin(origin);
         // Cut to the picture first: the box may be wider than a QRect holds.
         const int l = std::max(s.left, 0), t = std::max(s.top, 0);
         const int r = std::min(s.right, image()->width()),
                   b = std::min(s.bottom, image()->height());
-        if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), qbrush(s.fill));
+        if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), cachedBrush(s.fill));
         return;
     }
     const bool filled = s.kind != Shape::Polyline && s.kind != Shape::Arc;
-    const QBrush brush = filled ? qbrush(this->brush()) : QBrush(Qt::NoBrush);
+    static const QBrush noBrush(Qt::NoBrush);
+    const QBrush& brush = filled ? cachedBrush(this->brush()) : noBrush;
     if (!hasPen && brush.style() == Qt::NoBrush) return;
     const auto setBackground = [&](QPainter& q) {
         if (hasPen && pen.style() != Qt::SolidLine) {
@@ -301,7 +321,7 @@ void RasterDc::render(const Shape& s) {
         p.setCompositionMode(compositionOf(rop2()));
         p.setPen(pen);
         setBackground(p);
-        p.setBrushOrigin(brushOrigin().x, brushOrigin().y);
+        if (p.brushOrigin() != origin) p.setBrushOrigin(origin);
         p.setBrush(brush);
         drawShape(p, s, hasPen, polyFillMode());
         return;
