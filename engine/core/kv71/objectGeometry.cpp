@@ -7,6 +7,7 @@
 #include "proj/KV71Map.h"
 #include "proj/MapObject.h"
 #include "runtime/TLocker.h"
+#include "util/angleWrap.h"
 #include "util/clipper.h"
 #include "util/sphere.h"
 
@@ -32,13 +33,13 @@ namespace {
 std::int32_t clamp32(double v) {
     if (!(v >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
     if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    std::int64_t i = static_cast<std::int64_t>(v);  // towards zero, exact
-    const double frac = v - static_cast<double>(i); // exact, in (-1, 1)
-    if (frac > 0.5 || (frac == 0.5 && (i & 1) != 0))
-        ++i;
-    else if (frac < -0.5 || (frac == -0.5 && (i & 1) != 0))
-        --i;
-    return static_cast<std::int32_t>(i);
+    const std::int64_t i = static_cast<std::int64_t>(v); // towards zero, exact
+    const double frac = v - static_cast<double>(i);      // exact, in (-1, 1)
+    // Without branches: the fraction's side is not predictable point by point.
+    const std::int64_t odd = i & 1;
+    const std::int64_t up = (frac > 0.5) | ((frac == 0.5) & odd);
+    const std::int64_t down = (frac < -0.5) | ((frac == -0.5) & odd);
+    return static_cast<std::int32_t>(i + up - down);
 }
 
 // A clip rectangle in whole metres, borders included, with the rectangle of
@@ -172,8 +173,10 @@ struct Placer {
         return MetreRect{lo.x, lo.y, hi.x, hi.y, 0, 0, 0, 0};
     }
     Point place(Point m) const {
-        return Point{clamp32(wrapCircumference(m.x, -centreX) * unitsX),
-                     clamp32((m.y - centreY) * unitsY)};
+        // wrapCircumference(m.x, -centreX), inline: this runs for every point.
+        const double x = wrapAboveLow(m.x + -centreX, -kSphereHalfCircumference,
+                                      kSphereCircumference);
+        return Point{clamp32(x * unitsX), clamp32((m.y - centreY) * unitsY)};
     }
 };
 
