@@ -32,16 +32,17 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, Pixel&& pixel, std::int64_
     std::int64_t err =
         std::int64_t(2 * Wide(minor) - major + 2 * Wide(minor) * first - 2 * Wide(major) * m);
     std::int64_t a = (xMajor ? x1 : y1) + smajor * first, b = (xMajor ? y1 : x1) + sminor * m;
+    // The minor step without a branch: on a slanting line it comes at no
+    // predictable pixel.
+    const std::int64_t tieSteps = sminor > 0 ? 1 : 0;
     for (std::int64_t i = first; i < last; ++i) {
         if (xMajor)
             pixel(int(a), int(b));
         else
             pixel(int(b), int(a));
-        if (err > 0 || (err == 0 && sminor > 0)) {
-            b += sminor;
-            err -= 2 * major;
-        }
-        err += 2 * minor;
+        const std::int64_t step = std::int64_t(err > 0) | (std::int64_t(err == 0) & tieSteps);
+        b += step * sminor;
+        err += 2 * minor - step * 2 * major;
         a += smajor;
     }
 }
