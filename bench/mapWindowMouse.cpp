@@ -9,8 +9,8 @@
 //   BM_ZoomInClick     a whole left click at level 5: the re-centre, the
 //                      probe of level 6 and the level request it makes
 //   BM_ShowObjectInfo  the look-up at the densest click of the harbour
-//                      views (levels 0 to 6 searched on a 40-pixel grid at
-//                      set-up): the query, the tree with its texts and the
+//                      views (levels 0 to 6 searched on a 40-pixel grid
+//                      before its first run): the query, the tree with its texts and the
 //                      object dialog set up and closed at once; goal 20 ms
 //                      warm
 //   BM_MouseMove       one move at level 5: /0 no route placed (the bearing
@@ -66,9 +66,15 @@ struct Scene {
     // The densest look-up: its level, client point and nodes.
     int denseLevel = -1, denseNodes = 0;
     ui::TPoint densePoint;
+    bool denseSearched = false;
 
-    Scene() {
-        ui::SetModalRunner(&runner);
+    Scene() { ui::SetModalRunner(&runner); }
+
+    // The densest look-up of the harbour views, searched once, on first use
+    // (only the look-up benchmark needs it).
+    void findDensest() {
+        if (denseSearched) return;
+        denseSearched = true;
         for (int l = kDensestFrom; l <= kDensestTo; ++l) {
             TMapWindow& w = at(l);
             ChartWindowState().followFlag = 0;
@@ -202,6 +208,7 @@ BENCHMARK(BM_MouseMove)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowObjectInfo(benchmark::State& state) {
     Scene& s = scene();
+    s.findDensest();
     if (s.denseLevel < 0) {
         state.SkipWithError("no chart objects under any click");
         return;

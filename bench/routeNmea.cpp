@@ -52,11 +52,11 @@ void BM_RouteStepAndNmeaOutput(benchmark::State& state) {
         n.nav.fixValid = 1;
         n.nav.speedOverGround = 7.5f;
         n.nav.courseOverGround = 3.0f;
-        n.parse.latitudeDegrees = 60;
-        n.parse.latitudeMinutes = 12.345f;
-        n.parse.longitudeDegrees = 5;
-        n.parse.longitudeMinutes = 2.0f;
-        n.parse.eastWest = 'E';
+        n.fix.latitudeDegrees = 60;
+        n.fix.latitudeMinutes = 12.345f;
+        n.fix.longitudeDegrees = 5;
+        n.fix.longitudeMinutes = 2.0f;
+        n.fix.eastWest = 'E';
     });
     TChartWindowState& s = ChartWindowState();
     fillRoute(s, 250);

@@ -1,9 +1,12 @@
 // The user-object store through DbaseWin on the machine's disk: one durable
 // WritePointRecord, a 500-point route stored and read back by a key-5 walk,
-// the next free id among 1,000 objects, the delete of a 5,000-point track,
-// and the open of a store of 1,000 objects and 20,000 points.
+// the next free id among 1,000 objects, the delete of a 5,000-point track
+// (one transaction; goal 100 ms), the open of a store of 1,000 objects and
+// 20,000 points, and the open of a store of 5,000 routes of 20 points with
+// and without the record layer's integrity check.
 // The files lie in /var/tmp (a disk folder by convention; /tmp may be held in
 // memory); STORE_BENCH_DIR names another folder.
+#include "isam/recordFile.h"
 #include "store/DbaseWin.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +57,17 @@ class BenchStore {
   private:
     std::string path_;
 };
+
+// Times making DbaseWin on the folder's store; closing is not timed.
+void timeOpens(benchmark::State& state, const BenchStore& folder) {
+    for (auto _ : state) {
+        auto store = folder.open();
+        if (store->Failed()) state.SkipWithError("open failed");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
 
 double micros(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -168,7 +182,7 @@ void DeleteTrack5000(benchmark::State& state) {
         if (store->DeleteObject(kKindTrack, 4) != 0) state.SkipWithError("delete failed");
     }
 }
-BENCHMARK(DeleteTrack5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteTrack5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Making DbaseWin on a store of 1,000 objects and 20,000 points (its three
 // files opened); closing is not timed.
@@ -182,14 +196,33 @@ void OpenStore1000(benchmark::State& state) {
             if (i % 50 == 0) writePoints(*store, id, 1000);
         }
     }
-    for (auto _ : state) {
-        auto store = folder.open();
-        if (store->Failed()) state.SkipWithError("open failed");
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
-    }
+    timeOpens(state, folder);
 }
 BENCHMARK(OpenStore1000)->Unit(benchmark::kMillisecond);
+
+// Making DbaseWin on a store of 5,000 routes of 20 points each (100,000
+// points), with the integrity check of every file at open (argument 1) and
+// without it (0); closing is not timed. The store is filled in transactions
+// of 100 routes.
+void OpenStore5000Routes(benchmark::State& state) {
+    BenchStore folder;
+    {
+        auto store = folder.open();
+        for (std::int32_t first = 1; first <= 5000; first += 100) {
+            isam::Transaction t;
+            for (std::int32_t id = first; id < first + 100; ++id) {
+                addObject(*store, kKindRoute, id + 2);
+                for (int n = 1; n <= 20; ++n)
+                    isam::ADDREC(kPointFileNumber,
+                                 point(id + 2, static_cast<std::uint16_t>(n)).Encode().data());
+            }
+            if (t.Commit() != 0) state.SkipWithError("filling failed");
+        }
+    }
+    isam::detail::integrityCheckAtOpen = state.range(0) != 0;
+    timeOpens(state, folder);
+    isam::detail::integrityCheckAtOpen = true;
+}
+BENCHMARK(OpenStore5000Routes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

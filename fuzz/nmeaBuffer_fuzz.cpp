@@ -4,6 +4,7 @@
 // read buffer and ParseNmeaBuffer in reads of 1 to 80 bytes, as a serial line
 // delivers them, starting from a fresh navigation state each time. Fixes set
 // a stand-in clock that checks every time it is given.
+#include "nmea/GpsClock.h"
 #include "nmea/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"
@@ -24,6 +25,7 @@ class CheckingClock : public os::Clock {
         fuzzCheck(os::isValidSystemTime(t));
         return true;
     }
+    bool synchronised() override { return false; }
 };
 
 void checkState(const NavShared& s) {
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     static CheckingClock clock;
     SetNavClock(&clock);
+    SetClockFromGps(true);
     const int port = data[0] % kNmeaPortCount;
     UpdateNavShared([&](NavShared& s) {
         s = NavShared();

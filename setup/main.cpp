@@ -46,6 +46,8 @@ int main(int argc, char* argv[]) {
     ui::EnsureQtApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     int result = 0;
+    // A stop signal during a message of the start stops in order too.
+    const ui::TStopSignals stopSignals;
     try {
         result = RunSetup();
     } catch (const TFormError& e) {

@@ -2,6 +2,7 @@
 
 #include "TideWave.h"
 #include "app/HelpCommand.h"
+#include "app/StatusNotes.h"
 #include "app/TMyFrame.h"
 #include "app/ViewerModule.h"
 #include "app/ViewerPalette.h"
@@ -9,9 +10,12 @@
 #include "chart/ChartWindowState.h"
 #include "chart/KVViewerMDIClient.h"
 #include "kv71/TKV71Db.h"
+#include "kv71/chartFiles.h"
 #include "kv71/TKV71Dictionary.h"
 #include "kv71/dictionaryTables.h"
+#include "os/codePage.h"
 #include "os/drives.h"
+#include "os/findNoCase.h"
 #include "os/instanceLocks.h"
 #include "presentation/TPresLib.h"
 #include "serial/SerialPorts.h"
@@ -19,7 +23,11 @@
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 
@@ -51,7 +59,7 @@ KVViewerApp::TideFiles::~TideFiles() {
 
 KVViewerApp::KVViewerApp() : TApplication(kViewerTitle) {
     TViewerSettings& s = ViewerSettings();
-    LoadPalettes(".");
+    if (const std::string problem = LoadPalettes("."); !problem.empty()) TellProblem(problem);
 
     const gdi::DeviceCaps caps = ui::GetScreenCaps();
     pixelsPerMetreX_ = MulDiv(caps.horzRes, 1000, kScreenWidthMm);
@@ -68,6 +76,8 @@ KVViewerApp::KVViewerApp() : TApplication(kViewerTitle) {
     hosTable_ = _HosTable;
     chartDb_ =
         std::make_unique<TKV71Db>(*dictionary_, s.chartRoot.c_str(), s.cacheBytes, dir.c_str());
+    if (const std::string problem = ChartRootProblem(s.chartRoot); !problem.empty())
+        TellProblem(problem);
 
     if (!s.tideDir.empty()) {
         // A drive letter that names nothing here gives no tides, not the current folder's.
@@ -84,6 +94,9 @@ KVViewerApp::KVViewerApp() : TApplication(kViewerTitle) {
 KVViewerApp::~KVViewerApp() {
     for (int port = 0; port < kPortCount; ++port)
         CloseComPort(port);
+    SetPortStatusListener(nullptr);
+    SetStatusNoteNotice(nullptr);
+    noteNotice_.reset();
     chartDb_.reset();
     presLib_.reset();
     dictionary_.reset();
@@ -101,10 +114,15 @@ bool KVViewerApp::InstanceCheck() {
 bool KVViewerApp::InitInstance() {
     if (!InstanceCheck()) return false;
     if (!TApplication::InitInstance()) return false;
+    // Notes of the start, and from now on of the ports, go to the status bar.
+    noteNotice_ = std::make_unique<ui::TLoopNotice>(ShowWaitingStatusNotes);
+    SetStatusNoteNotice(noteNotice_.get());
+    SetPortStatusListener([](int, const std::string& text) { ShowStatusNote(text); });
     const TViewerSettings& s = ViewerSettings();
     for (int port = 0; port < kPortCount; ++port) {
         const std::string& settings = s.comPorts[static_cast<std::size_t>(port)];
-        if (!settings.empty()) OpenPort(port, settings.c_str()); // a failure is not reported
+        // A port that does not open is told, and tried again every 2 s.
+        if (!settings.empty()) OpenPort(port, settings.c_str());
     }
     return true;
 }
@@ -180,6 +198,22 @@ void NoteFrameStates(bool iconic, bool zoomed) {
     hooks().frameZoomed = zoomed;
 }
 
+std::string ChartRootProblem(const std::string& chartRoot) {
+    const std::string local = os::findNoCase(localChartPath(chartRoot.c_str()));
+    std::string where = "\xAB" + chartRoot + "\xBB";
+    if (!local.empty() && local != chartRoot) where += " (" + os::utf8ToCp1252(local) + ")";
+    struct stat st {};
+    if (local.empty() || ::stat(local.c_str(), &st) != 0)
+        return "Kartmappen " + where + " finnes ikke; kartet blir tomt";
+    if (!S_ISDIR(st.st_mode)) return "Kartmappen " + where + " er ingen mappe; kartet blir tomt";
+    DIR* folder = ::opendir(local.c_str());
+    if (!folder)
+        return "Kartmappen " + where + " kan ikke leses (" + std::strerror(errno) +
+               "); kartet blir tomt";
+    ::closedir(folder);
+    return "";
+}
+
 int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     const std::int64_t p = std::int64_t(a) * b;
@@ -192,7 +226,8 @@ int MulDiv(int a, int b, int c) {
 void FatalError(const char* text) {
     ui::MessageBox(nullptr, text, "ERROR !!",
                    ui::MB_TASKMODAL | ui::MB_ICONHAND | ui::MB_SETFOREGROUND);
-    ui::PostQuitMessage(0);
+    // The program ends in failure: a script or a service manager must see it.
+    ui::PostQuitMessage(1);
 }
 
 void ShowStatusText(const char* format, ...) {

@@ -16,6 +16,10 @@
 // the engine throws (a text, or the look-up loaders' 10 and 11) passes on to
 // the caller, and what was built is freed.
 //
+// The constructor tells (StatusNotes.h) a palette file that is missing or
+// cannot be read whole and a chart root that is not there or cannot be read;
+// the program goes on with the built-in colours and an empty chart.
+//
 // The destructor closes ports 0 to 5, deletes the chart database, the
 // presentation library and the dictionary in that order, and closes the tides
 // when they were loaded.
@@ -25,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class TKV71Dictionary;
 class TKV71Db;
@@ -32,6 +37,7 @@ class TPresLib;
 class TMyFrame;
 struct KV71HosEntry;
 namespace ui {
+class TLoopNotice;
 class TMDIClient;
 class TTooltip;
 } // namespace ui
@@ -48,7 +54,8 @@ class KVViewerApp : public ui::TApplication {
     // The instance check, then the frame made, created and shown maximised,
     // then the configured serial ports opened: only now, once the MDI client
     // has made the chart window and its start values are set, so a sentence
-    // already waiting on a port is not overwritten by them.
+    // already waiting on a port is not overwritten by them. From then on the
+    // notes of the start and of the ports show in the status bar.
     bool InitInstance() override;
     // The main-window set-up: the MDI client, the frame with its bars and
     // gadgets, the frame's background and its tool-tip control.
@@ -100,6 +107,8 @@ class KVViewerApp : public ui::TApplication {
     int platformId_ = 2;
     TMyFrame* frame_ = nullptr;
     ui::TTooltip* tooltip_ = nullptr;
+    // Wakes the GUI thread for a status note; lives while the frame does.
+    std::unique_ptr<ui::TLoopNotice> noteNotice_;
 
     DECLARE_RESPONSE_TABLE(KVViewerApp);
 };
@@ -127,8 +136,14 @@ bool FrameIsZoomed();
 void NoteFrameStates(bool iconic, bool zoomed);
 
 // A fatal error: the box "ERROR !!" with the text (task-modal, stop icon,
-// brought to the front), then the quit message with code 0.
+// brought to the front), then the quit message with code 1, so the program
+// ends with status 1.
 void FatalError(const char* text);
+
+// What is wrong with the chart root of the settings (Windows-1252, naming the
+// folder as written and where it was looked for), or "" when it is a folder
+// that can be read.
+std::string ChartRootProblem(const std::string& chartRoot);
 
 // a x b / c rounded to the nearest (halves away from zero), without overflow;
 // -1 when c is 0.

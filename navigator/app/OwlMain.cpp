@@ -2,14 +2,36 @@
 #include "app/KVViewerApp.h"
 #include "app/OutsidePrograms.h"
 #include "app/ViewerSettings.h"
+#include "os/codePage.h"
+#include "os/drives.h"
+#include "os/findNoCase.h"
 #include "os/instanceLocks.h"
 #include "ui/MessageBox.h"
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The look-up table loaders' codes, 10 for OBJLUT.DIC and 11 for ATTRLUT.DIC,
+// with the file they name: "10: OBJLUT.DIC er skadet (/srv/nav/DICT/OBJLUT.DIC)".
+std::string LookupTableFailure(int code) {
+    const char* name = code == 10 ? "OBJLUT.DIC" : code == 11 ? "ATTRLUT.DIC" : nullptr;
+    std::string text = std::to_string(code);
+    if (!name) return text;
+    std::string folder = os::localPath(ViewerSettings().dictionaryDir);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string file = folder + name;
+    const std::string found = os::findNoCase(file);
+    text += ": ";
+    text += name;
+    text += found.empty() ? " finnes ikke (" : " er skadet (";
+    text += os::utf8ToCp1252(found.empty() ? file : found) + ")";
+    std::fprintf(stderr, "vardekka: %s\n", os::cp1252ToUtf8(text).c_str());
+    return text;
+}
 
 // The presence lock taken with the settings is held until the program ends.
 struct PresenceRelease {
@@ -36,8 +58,7 @@ int OwlMain(int, char*[]) {
     } catch (const char* text) {
         failure = text ? text : "";
     } catch (int code) {
-        // The look-up table loaders' codes: 10 for OBJLUT.DIC, 11 for ATTRLUT.DIC.
-        failure = std::to_string(code);
+        failure = LookupTableFailure(code);
     } catch (const std::exception& e) {
         failure = e.what();
     } catch (...) {

@@ -2,9 +2,17 @@
 
 #include "app/ViewerSettings.h"
 #include "graphics/GraphicsLayer.h"
+#include "os/codePage.h"
+#include "os/drives.h"
+#include "os/findNoCase.h"
 #include "os/privateProfile.h"
+#include "os/textFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <array>
 #include <string>
 #include <string_view>
@@ -94,6 +102,46 @@ std::vector<std::string> sectionKeys(const char* section, const char* file) {
     return keys;
 }
 
+// The first line of the section that does not read as a numbered entry with
+// four colours, as "linje N: «text»"; "" when every line does.
+std::string firstBadLine(const std::vector<std::string>& lines, std::string_view section) {
+    const auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+        return s;
+    };
+    const auto isSection = [&](std::string_view t) {
+        if (t.size() != section.size() + 2 || t.front() != '[' || t.back() != ']') return false;
+        for (std::size_t i = 0; i < section.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(t[i + 1])) != section[i]) return false;
+        return true;
+    };
+    bool inside = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view t = trim(lines[n]);
+        if (!t.empty() && t.front() == '[') {
+            inside = isSection(t);
+            continue;
+        }
+        if (!inside || t.empty() || t.front() == ';') continue;
+        const std::size_t equals = t.find('=');
+        bool sound =
+            equals != std::string_view::npos && entryNumber(trim(t.substr(0, equals))) >= 0;
+        std::string_view rest = equals == std::string_view::npos ? "" : t.substr(equals + 1);
+        for (int scheme = 0; sound && scheme < 4; ++scheme) {
+            const std::size_t bar = rest.find('|');
+            gdi::Colour c;
+            sound = readColour(rest.substr(0, bar), c) &&
+                    (bar != std::string_view::npos || scheme == 3);
+            rest = bar == std::string_view::npos ? "" : rest.substr(bar + 1);
+        }
+        if (!sound) return "linje " + std::to_string(n + 1) + ": \xAB" + std::string(t) + "\xBB";
+    }
+    return "";
+}
+
 gdi::Colour tableColour(const PaletteTable& t, int index, int scheme) {
     if (index < 0 || index >= static_cast<int>(t.colours.size()) || scheme < 0 || scheme > 3)
         return gdi::kBlack;
@@ -106,7 +154,7 @@ gdi::PaletteEntry changeable(gdi::Colour c) {
 
 } // namespace
 
-void LoadPalettes(const char* directory) {
+std::string LoadPalettes(const char* directory) {
     PaletteTable& t = table();
     t = PaletteTable{};
 
@@ -114,6 +162,28 @@ void LoadPalettes(const char* directory) {
     if (!file.empty() && file.back() != '/' && file.back() != '\\') file += '/';
     file += "ECPALETT.INI";
     const char* section = "ECPALETTE";
+
+    // What is wrong with the file is told, by its full name; what can be read
+    // is used.
+    const std::string wanted = os::localPath(file);
+    const std::string local = os::findNoCase(wanted);
+    const auto fullName = [](const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(path, ec);
+        return os::utf8ToCp1252((ec ? path : full.lexically_normal().string()));
+    };
+    std::vector<std::string> lines;
+    if (local.empty() || !os::readTextLines(local, lines)) {
+        const std::string why = local.empty()
+                                    ? "finnes ikke"
+                                    : std::string("kan ikke leses (") + std::strerror(errno) + ")";
+        return "Fargefilen " + fullName(local.empty() ? wanted : local) + " " + why +
+               "; innebygde farger brukes";
+    }
+    const std::string named = "Fargefilen " + fullName(local);
+    std::string problem;
+    if (const std::string bad = firstBadLine(lines, section); !bad.empty())
+        problem = named + ", " + bad + " kan ikke leses";
 
     std::vector<std::pair<int, std::string>> keys;
     int count = 0;
@@ -123,7 +193,7 @@ void LoadPalettes(const char* directory) {
         keys.emplace_back(n, key);
         count = std::max(count, n + 1);
     }
-    if (count == 0) return; // no palette: the program draws with the standard colours
+    if (count == 0) return named + " har ingen farger; innebygde farger brukes";
 
     t.colours.assign(static_cast<std::size_t>(count), {});
     t.defined.assign(static_cast<std::size_t>(count), false);
@@ -145,6 +215,14 @@ void LoadPalettes(const char* directory) {
     std::vector<gdi::PaletteEntry> entries(kFreePaletteEntries);
     FillPaletteEntries(entries);
     t.palette = std::make_shared<gdi::Palette>(entries);
+
+    // A file cut short leaves colours of the chart without a line.
+    for (int colour = 0; problem.empty() && colour < 32; ++colour) {
+        const auto entry = static_cast<std::size_t>(_anSp57ColorsMap[colour]);
+        if (entry >= t.defined.size() || !t.defined[entry])
+            problem = named + ": farge " + std::to_string(entry) + " mangler";
+    }
+    return problem;
 }
 
 void FillPaletteEntries(std::span<gdi::PaletteEntry> entries) {

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 // Palette entries a palette display keeps for itself, and the entries left.
 inline constexpr int kReservedPaletteEntries = 20;
@@ -30,7 +31,15 @@ inline constexpr int kFreePaletteEntries = 256 - kReservedPaletteEntries;
 // Windows or Linux text, "." for the current folder) into the table and makes
 // the program palette in the current scheme. A file without a numbered key
 // leaves no palette. A second call replaces what the first loaded.
-void LoadPalettes(const char* directory);
+//
+// Returns what is wrong with the file, "" when nothing is (Windows-1252, in the
+// program's words, naming the file): it is missing or cannot be read, it has
+// no numbered key, a line of its section does not give four colours of three
+// numbers 0 to 255 (the first such line, with its number), or a colour the
+// chart colours use has no line (a file cut short). What can be read is used
+// all the same; the rest stays black, and without a palette the program draws
+// with the built-in colours.
+std::string LoadPalettes(const char* directory);
 
 // Fills the entries (at most kFreePaletteEntries of them) for the current
 // scheme, every one marked changeable: black, then the table's colours, then

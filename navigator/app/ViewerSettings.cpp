@@ -27,6 +27,28 @@ std::string storeFileBase(const std::string& dbRoot, const char* name) {
     return folder + name;
 }
 
+// Says on standard error which lock keeps this copy from starting, and who
+// holds it: the box's "is active" names nothing.
+void TellLockHolder() {
+    const std::string path = os::presenceLockPath(kViewerTitle);
+    const long pid = os::presenceLockHolder(kViewerTitle);
+    std::string holder = pid > 0 ? "prosess " + std::to_string(pid) : "en annen prosess";
+    if (pid > 0) {
+        std::string name;
+        if (std::FILE* comm = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, comm)) name = text;
+            std::fclose(comm);
+        }
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+            name.pop_back();
+        if (!name.empty()) holder += " (" + name + ")";
+    }
+    const std::string desktop = os::desktopName();
+    std::fprintf(stderr, "vardekka: is active: %s holder l\xC3\xA5sen %s%s\n", holder.c_str(),
+                 path.c_str(), desktop.empty() ? "" : (" p\xC3\xA5 skjerm " + desktop).c_str());
+}
+
 } // namespace
 
 TViewerSettings& ViewerSettings() {
@@ -75,6 +97,7 @@ bool LoadSettings() {
     case os::LockResult::Acquired:
         break;
     case os::LockResult::HeldElsewhere:
+        TellLockHolder();
         ui::MessageBox(nullptr, "is active", kViewerTitle,
                        ui::MB_TASKMODAL | ui::MB_ICONEXCLAMATION);
         os::requestActivation(kViewerTitle);

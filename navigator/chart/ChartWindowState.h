@@ -49,6 +49,8 @@ struct RoutePoint {
 };
 
 inline constexpr int kTrackRingSize = 500;
+// The states of TChartWindowState::arrivalLatch.
+inline constexpr std::uint8_t kArrivalNone = 0, kArrivalLatched = 1, kArrivalSent = 2;
 inline constexpr int kRoutePointMax = 500;
 inline constexpr int kDisplayCategoryCount = 20;
 // The level request when none is pending.
@@ -185,6 +187,7 @@ struct TChartWindowState {
     std::uint8_t arrivalEntered = 0;      // the last step found own ship in the arrival circle
     std::uint8_t perpendicularPassed = 0; // the last step found the waypoint's line passed
     std::uint8_t crossTrackAlarm = 0;     // the error exceeds the leg's limit
+    std::uint8_t arrivalLatch = 0;        // kArrival*: held until RMB and APB sent it
     int followingState = 0;               // 0 none, 1 following
     int pendingStatusMessage = 0;         // 0 none, 11 waypoint reached, 3 cross-track alarm
     std::uint8_t trueBearings = 0; // the autopilot sentences give true bearings (else magnetic)

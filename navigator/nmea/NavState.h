@@ -20,7 +20,10 @@ struct NavState {
     float windSpeed = 0;         // metres per second
 };
 
-// The fields of the last accepted sentences, as read from them.
+// The fields of the last accepted sentences, as read from them. A position
+// sentence publishes its time, position and letters (RMC also its date) only
+// when its fix is committed; ZDA its time and date when they are valid; the
+// wind sentences their angle and speed.
 struct NmeaParseFields {
     int hours = 0, minutes = 0;
     float seconds = 0;      // its integer part is used
@@ -31,9 +34,33 @@ struct NmeaParseFields {
     char northSouth = 'N'; // 'N' or 'S'
     long longitudeDegrees = 0;
     float longitudeMinutes = 0;
-    char eastWest = 'X'; // 'E' or 'W'; preset to 'X' before every sentence
+    char eastWest = 'X'; // 'E' or 'W' once a fix was committed
     float windAngle = 0; // degrees
     float windSpeed = 0; // metres per second, as the wind instrument gave it
+};
+
+// The last committed fix as its sentence gave it: what RMC repeats and what
+// the PC clock is set from.
+struct NmeaFix {
+    int hours = 0, minutes = 0;
+    float seconds = 0; // with its fraction
+    long latitudeDegrees = 0;
+    float latitudeMinutes = 0;
+    char northSouth = 'N'; // 'N' or 'S'
+    long longitudeDegrees = 0;
+    float longitudeMinutes = 0;
+    char eastWest = 'E'; // 'E' or 'W'
+    // The UTC date of the fix: its own (RMC) or the one last received (RMC or
+    // ZDA) carried to the fix's time. Full year; day 0: no date is known.
+    int day = 0, month = 0, year = 0;
+};
+
+// The UTC date last received (RMC or ZDA) with the time of day it belongs
+// to; every committed fix carries it on to its own time, so that a fix just
+// after midnight gets the new day. Full year; day 0: none received.
+struct NmeaDate {
+    int day = 0, month = 0, year = 0;
+    double secondOfDay = 0;
 };
 
 // Position sources: which sentences carry the position.
@@ -51,10 +78,12 @@ struct NavShared {
     std::uint8_t ggaSeen = 0, gllSeen = 0, vtgSeen = 0; // cleared by the no-fix timeout
     std::uint8_t newFix = 0, fixSinceTimeout = 0;       // set by a reader on a committed fix
     std::int32_t outputPort = -1;                       // port 0 to 5 of the first committed fix
-    std::uint8_t dateSet = 0;                           // the PC date is set once per run
-    double lastRawLongitude = 0, lastRawLatitude = 0;   // last fix as received; latitude 0: none
+    std::uint8_t dateSet = 0; // the PC clock was set (or tried) from the GPS: once per run
+    double lastRawLongitude = 0, lastRawLatitude = 0; // last fix as received; latitude 0: none
     float windHeading = 0; // heading the relative wind is turned by, degrees
     NmeaParseFields parse;
+    NmeaFix fix;                        // the last committed fix
+    NmeaDate date;                      // the date last received
     std::int32_t magneticVariation = 1; // whole degrees, east positive
     std::int32_t positionSource = NmeaSourceAuto;
 };

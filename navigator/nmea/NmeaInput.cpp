@@ -1,12 +1,16 @@
 #include "nmea/NmeaInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
+#include <optional>
+#include <string_view>
 
+#include "nmea/GpsClock.h"
 #include "nmea/NavLock.h"
 #include "os/Clock.h"
 #include "serial/SerialPorts.h"
@@ -130,10 +134,6 @@ bool finite(float v) {
     return std::isfinite(v);
 }
 
-bool fieldsFinite(const NmeaParseFields& f) {
-    return finite(f.seconds) && finite(f.latitudeMinutes) && finite(f.longitudeMinutes);
-}
-
 float foldCourse(float course) {
     return course >= 0 && course <= 360 ? course : 0;
 }
@@ -161,28 +161,119 @@ void lowerHeadingHold(NavState& nav) {
     if (nav.headingHold > 0) --nav.headingHold;
 }
 
-// A parsed number that may be cast to int safely, else the fallback.
-int wholeOr(float v, int fallback) {
-    return finite(v) && v > -1e6f && v < 1e6f ? static_cast<int>(v) : fallback;
+// One blank-separated field of a rewritten sentence (0 is "$??GGA"), without
+// a checksum that follows it; empty when the sentence has fewer fields.
+std::string_view fieldOf(const char* text, int index) {
+    std::string_view rest(text);
+    for (int i = 0;; ++i) {
+        const std::size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) return {};
+        rest.remove_prefix(start);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (i == index) return rest.substr(0, std::min(end, rest.find('*')));
+        rest.remove_prefix(end);
+    }
 }
 
-void setClockFromFix(NavShared& s) {
-    const NmeaParseFields& f = s.parse;
-    bool setDate = f.day != 0 && !s.dateSet;
-    if (s.satelliteCount != -1 && !setDate) return;
-    os::Clock& clock = navClock();
-    os::SystemTime t = clock.now();
-    t.hour = f.hours;
-    t.minute = f.minutes;
-    t.second = wholeOr(f.seconds, -1);
-    if (setDate) {
-        t.year = f.year < 70 ? f.year + 2000 : f.year < 100 ? f.year + 1900 : f.year;
-        t.month = f.month;
-        t.day = f.day;
+// `digits` digits, then optionally "." and more digits: the NMEA forms
+// hhmmss.ss, ddmm.mmm, dddmm.mmm and ddmmyy.
+bool numberOfShape(std::string_view f, std::size_t digits) {
+    if (f.size() < digits) return false;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (i == digits && f[i] == '.') continue;
+        if (!isDigit(f[i])) return false;
     }
-    if (!os::isValidSystemTime(t)) return; // a garbled time never reaches the system clock
-    clock.set(t);
-    if (setDate) s.dateSet = 1;
+    return true;
+}
+
+bool validTimeOfDay(const NmeaParseFields& f) {
+    return f.hours >= 0 && f.hours <= 23 && f.minutes >= 0 && f.minutes <= 59 &&
+           finite(f.seconds) && f.seconds >= 0 && f.seconds < 61;
+}
+
+// The position's own range: latitude not 0 and at most 85 degrees, longitude
+// at most 180, minutes from 0 to below 60, whole degrees not negative.
+bool positionInRange(const NmeaParseFields& f) {
+    if (!finite(f.latitudeMinutes) || !finite(f.longitudeMinutes) || f.latitudeMinutes < 0 ||
+        f.latitudeMinutes >= 60 || f.longitudeMinutes < 0 || f.longitudeMinutes >= 60 ||
+        f.latitudeDegrees < 0 || f.longitudeDegrees < 0 || f.longitudeDegrees > 180)
+        return false;
+    const double longitude = static_cast<double>(f.longitudeDegrees) + f.longitudeMinutes / 60.0;
+    const double latitude = static_cast<double>(f.latitudeDegrees) + f.latitudeMinutes / 60.0;
+    return latitude != 0 && latitude <= 85 && longitude <= 180;
+}
+
+// What every position sentence must be before its fix can be committed: the
+// time, latitude and longitude fields in their NMEA forms (so that no digit
+// of a field is read into the next number), letters N or S and E or W, a time
+// of day that exists and a position in range. Field numbers as in fieldOf;
+// the longitude follows two fields after the latitude.
+bool soundPosition(const char* text, int timeField, int latitudeField, const NmeaParseFields& f) {
+    return numberOfShape(fieldOf(text, timeField), 6) &&
+           numberOfShape(fieldOf(text, latitudeField), 4) &&
+           numberOfShape(fieldOf(text, latitudeField + 2), 5) &&
+           (f.northSouth == 'N' || f.northSouth == 'S') &&
+           (f.eastWest == 'E' || f.eastWest == 'W') && validTimeOfDay(f) && positionInRange(f);
+}
+
+// A year as sent (two digits from RMC, below 70 in this century) as a full year.
+int fullYear(int year) {
+    return year < 70 ? year + 2000 : year < 100 ? year + 1900 : year;
+}
+
+bool validDate(int day, int month, int year) {
+    os::SystemTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    return os::isValidSystemTime(t);
+}
+
+// A date field "ddmmyy" of a day that exists (two-digit year as sent); false
+// for any other text, "000000" included.
+bool dateOfField(std::string_view f, int& day, int& month, int& year) {
+    if (f.size() != 6 || !numberOfShape(f, 6)) return false;
+    day = (f[0] - '0') * 10 + (f[1] - '0');
+    month = (f[2] - '0') * 10 + (f[3] - '0');
+    year = (f[4] - '0') * 10 + (f[5] - '0');
+    return validDate(day, month, fullYear(year));
+}
+
+double secondOfDay(const NmeaParseFields& f) {
+    return f.hours * 3600.0 + f.minutes * 60.0 + f.seconds;
+}
+
+// The held date carried to a time of day: a time more than 12 hours before
+// the held one lies in the next day, one more than 12 hours after it in the
+// day before.
+NmeaDate carriedDate(const NmeaDate& held, double second) {
+    constexpr double kHalfDay = 43200;
+    long long days = 0;
+    if (second - held.secondOfDay < -kHalfDay) days = 1;
+    if (second - held.secondOfDay > kHalfDay) days = -1;
+    os::SystemTime t;
+    t.year = held.year;
+    t.month = held.month;
+    t.day = held.day;
+    t = os::addMilliseconds(t, days * 86400000);
+    return NmeaDate{t.day, t.month, t.year, second};
+}
+
+// A position sentence as read, published only when its fix is committed.
+struct PositionReading {
+    NmeaParseFields f;                    // time, position, letters; RMC's date
+    bool ownDate = false;                 // RMC brought a date
+    std::optional<int> quality;           // GGA: fix valid
+    std::optional<int> satellites;        // GGA: the satellite count
+    bool satellitesZeroUnlessGga = false; // GLL and RMC: satellites 0 while no GGA is seen
+    char status = 0;                      // GLL, RMC: "A" or "V" gives fix valid
+    bool motion = false;                  // RMC: speed and course below
+    float speed = 0, course = 0;
+};
+
+// A fix from another port than the output port is not taken.
+bool otherPort(const NavShared& s, int port) {
+    return s.outputPort >= 0 && s.outputPort != port;
 }
 
 // One axis of the committed position: a jump is taken as it is, a small
@@ -193,37 +284,108 @@ double stepAhead(double committed, double fresh, double lastRaw) {
     return committed;
 }
 
-int commitFixLocked(NavShared& s, int port) {
-    if (s.outputPort >= 0 && s.outputPort != port) return 0;
-    const NmeaParseFields& f = s.parse;
-    // Range checks come first: a refused fix changes nothing, the clock included.
-    if (!finite(f.latitudeMinutes) || !finite(f.longitudeMinutes) || f.latitudeMinutes < 0 ||
-        f.latitudeMinutes >= 60 || f.longitudeMinutes < 0 || f.longitudeMinutes >= 60 ||
-        f.latitudeDegrees < 0 || f.longitudeDegrees < 0 || f.longitudeDegrees > 180)
-        return 0;
+enum class Commit { Refused, Primed, Moved };
+
+// Commits the position of f: refused from another port or out of range
+// (nothing changes), primed by the first fix (only the last raw fix is
+// kept), else the position moves and the port becomes the output port.
+Commit commitPosition(NavShared& s, int port, const NmeaParseFields& f) {
+    if (otherPort(s, port) || !positionInRange(f)) return Commit::Refused;
     double longitude = static_cast<double>(f.longitudeDegrees) + f.longitudeMinutes / 60.0;
     double latitude = static_cast<double>(f.latitudeDegrees) + f.latitudeMinutes / 60.0;
-    if (latitude == 0 || latitude > 85 || longitude > 180) return 0;
     if (f.eastWest == 'W') longitude = -longitude;
     if (f.northSouth == 'S') latitude = -latitude;
 
-    if (s.nav.fixValid != 0) setClockFromFix(s);
-
-    int result = 0;
+    Commit result = Commit::Primed;
     if (s.lastRawLatitude != 0) {
         double lon = stepAhead(s.nav.longitude, longitude, s.lastRawLongitude);
         double lat = stepAhead(s.nav.latitude, latitude, s.lastRawLatitude);
-        if (std::fabs(std::trunc(lon)) <= 180 && std::fabs(std::trunc(lat)) <= 90) {
-            s.nav.longitude = lon;
-            s.nav.latitude = lat;
-            s.windHeading = s.nav.headingHold > 0 ? s.nav.heading : s.nav.courseOverGround;
-            if (s.outputPort < 0) s.outputPort = port;
-            result = 1;
-        }
+        if (std::fabs(std::trunc(lon)) > 180 || std::fabs(std::trunc(lat)) > 90)
+            return Commit::Refused;
+        s.nav.longitude = lon;
+        s.nav.latitude = lat;
+        s.windHeading = s.nav.headingHold > 0 ? s.nav.heading : s.nav.courseOverGround;
+        if (s.outputPort < 0) s.outputPort = port;
+        result = Commit::Moved;
     }
     s.lastRawLongitude = longitude;
     s.lastRawLatitude = latitude;
     return result;
+}
+
+// The committed fix's time as a clock time; false when it has no date.
+bool fixTime(const NmeaFix& fix, os::SystemTime& t) {
+    if (fix.day == 0) return false;
+    const double whole = std::floor(fix.seconds);
+    t.year = fix.year;
+    t.month = fix.month;
+    t.day = fix.day;
+    t.hour = fix.hours;
+    t.minute = fix.minutes;
+    t.second = static_cast<int>(whole);
+    t.milliseconds = std::min(999, static_cast<int>((fix.seconds - whole) * 1000));
+    return os::isValidSystemTime(t);
+}
+
+// The time, position and letters of a reading into the parse fields or the
+// fix record.
+template <class Record> void copyTimeAndPosition(const NmeaParseFields& n, Record& to) {
+    to.hours = n.hours;
+    to.minutes = n.minutes;
+    to.seconds = n.seconds;
+    to.latitudeDegrees = n.latitudeDegrees;
+    to.latitudeMinutes = n.latitudeMinutes;
+    to.northSouth = n.northSouth;
+    to.longitudeDegrees = n.longitudeDegrees;
+    to.longitudeMinutes = n.longitudeMinutes;
+    to.eastWest = n.eastWest;
+}
+
+// Publishes a committed fix: the parse fields, the fix record with its date,
+// what the sentence says of validity, satellites, speed and course; then the
+// PC clock, once per run, from a valid fix with a date.
+void publishFix(NavShared& s, const PositionReading& r) {
+    const NmeaParseFields& n = r.f;
+    NmeaParseFields& f = s.parse;
+    NmeaFix& fix = s.fix;
+    copyTimeAndPosition(n, f);
+    copyTimeAndPosition(n, fix);
+    const double second = secondOfDay(n);
+    if (r.ownDate) {
+        f.day = n.day;
+        f.month = n.month;
+        f.year = n.year;
+        s.date = NmeaDate{n.day, n.month, fullYear(n.year), second};
+    } else if (s.date.day != 0) {
+        s.date = carriedDate(s.date, second);
+    }
+    fix.day = s.date.day;
+    fix.month = s.date.month;
+    fix.year = s.date.year;
+
+    NavState& nav = s.nav;
+    if (r.quality) nav.fixValid = static_cast<std::uint8_t>(*r.quality);
+    if (r.status == 'A' || r.status == 'V') nav.fixValid = r.status == 'A' ? 1 : 0;
+    if (r.satellites) s.satelliteCount = static_cast<std::int8_t>(*r.satellites);
+    if (r.satellitesZeroUnlessGga && !s.ggaSeen) s.satelliteCount = 0;
+    if (r.motion) {
+        nav.speedOverGround = r.speed;
+        nav.courseOverGround = foldCourse(r.course);
+        lowerHeadingHold(nav);
+    }
+
+    os::SystemTime t;
+    if (nav.fixValid != 0 && !s.dateSet && fixTime(fix, t)) {
+        const GpsClockStep step = SetClockFromFix(navClock(), t);
+        if (step == GpsClockStep::Set || step == GpsClockStep::Failed) s.dateSet = 1;
+    }
+}
+
+// Commits the reading's fix and publishes it. Returns 1 when own ship moved.
+int commitReading(NavShared& s, int port, const PositionReading& r) {
+    if (commitPosition(s, port, r.f) != Commit::Moved) return 0;
+    publishFix(s, r);
+    return 1;
 }
 
 float magneticToTrueLocked(const NavShared& s, float course, bool alreadyTrue) {
@@ -258,45 +420,43 @@ void computeWindLocked(NavShared& s, bool relative) {
 int interpret(NavShared& s, int port, int id, const char* text) {
     NmeaParseFields& f = s.parse;
     NavState& nav = s.nav;
-    f.eastWest = 'X';
     const std::int32_t source = s.positionSource;
     int result = 0;
     switch (id) {
     case IdGga: {
         if (source != NmeaSourceAuto && source != NmeaSourceGgaVtg) break;
-        NmeaParseFields n = f;
-        char ns[2] = {n.northSouth, 0}, ew[2] = {'X', 0};
-        int quality = nav.fixValid, satellites = s.satelliteCount;
+        PositionReading r;
+        r.f = f;
+        NmeaParseFields& n = r.f;
+        char ns[2] = {0, 0}, ew[2] = {0, 0};
+        int quality = -1, satellites = -1;
         std::sscanf(text, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%d%d", &n.hours, &n.minutes, &n.seconds,
                     &n.latitudeDegrees, &n.latitudeMinutes, ns, &n.longitudeDegrees,
                     &n.longitudeMinutes, ew, &quality, &satellites);
-        if ((ew[0] != 'E' && ew[0] != 'W') || !fieldsFinite(n)) break;
         n.northSouth = ns[0];
         n.eastWest = ew[0];
-        f = n;
-        nav.fixValid = static_cast<std::uint8_t>(quality);
-        s.satelliteCount = static_cast<std::int8_t>(satellites);
-        if (s.vtgSeen) result = commitFixLocked(s, port);
+        if (!soundPosition(text, 1, 2, n) || otherPort(s, port)) break;
+        if (quality >= 0) r.quality = quality;
+        if (satellites >= 0) r.satellites = satellites;
+        if (s.vtgSeen) result = commitReading(s, port, r);
         s.ggaSeen = 1;
         break;
     }
     case IdGll: {
         if ((source != NmeaSourceAuto && source != NmeaSourceGllVtg) || s.ggaSeen) break;
-        NmeaParseFields n = f;
-        char ns[2] = {n.northSouth, 0}, ew[2] = {'X', 0}, status[2] = {0, 0};
+        PositionReading r;
+        r.f = f;
+        NmeaParseFields& n = r.f;
+        char ns[2] = {0, 0}, ew[2] = {0, 0}, status[2] = {0, 0};
         std::sscanf(text, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s", &n.latitudeDegrees,
                     &n.latitudeMinutes, ns, &n.longitudeDegrees, &n.longitudeMinutes, ew, &n.hours,
                     &n.minutes, &n.seconds, status);
-        if ((ew[0] != 'E' && ew[0] != 'W') || !fieldsFinite(n)) break;
         n.northSouth = ns[0];
         n.eastWest = ew[0];
-        f = n;
-        if (s.vtgSeen) {
-            // The validity comes first, so that the clock follows only a valid fix.
-            if (status[0] == 'A' || status[0] == 'V') nav.fixValid = status[0] == 'A' ? 1 : 0;
-            result = commitFixLocked(s, port);
-            if (!s.ggaSeen) s.satelliteCount = 0;
-        }
+        if (!soundPosition(text, 5, 1, n) || otherPort(s, port)) break;
+        r.status = status[0];
+        r.satellitesZeroUnlessGga = true;
+        if (s.vtgSeen) result = commitReading(s, port, r);
         s.gllSeen = 1;
         break;
     }
@@ -304,7 +464,7 @@ int interpret(NavShared& s, int port, int id, const char* text) {
         if (source == NmeaSourceRmc || !(s.ggaSeen || s.gllSeen)) break;
         float trueCourse = 0, magneticCourse = 0, speed = nav.speedOverGround;
         std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &trueCourse, &magneticCourse, &speed);
-        if (!finite(trueCourse) || !finite(magneticCourse) || !finite(speed)) break;
+        if (!finite(trueCourse) || !finite(magneticCourse) || !finite(speed) || speed < 0) break;
         nav.speedOverGround = speed;
         float course = 0;
         if (trueCourse > 0)
@@ -317,25 +477,43 @@ int interpret(NavShared& s, int port, int id, const char* text) {
         break;
     }
     case IdRmc: {
-        if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) break;
-        NmeaParseFields n = f;
-        char status[2] = {0, 0}, ns[2] = {n.northSouth, 0}, ew[2] = {'X', 0};
-        float speed = nav.speedOverGround, course = nav.courseOverGround;
+        PositionReading r;
+        r.f = f;
+        NmeaParseFields& n = r.f;
+        n.day = n.month = n.year = 0;
+        char status[2] = {0, 0}, ns[2] = {0, 0}, ew[2] = {0, 0};
+        float speed = NAN, course = NAN;
         std::sscanf(text, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d", &n.hours, &n.minutes,
                     &n.seconds, status, &n.latitudeDegrees, &n.latitudeMinutes, ns,
                     &n.longitudeDegrees, &n.longitudeMinutes, ew, &speed, &course, &n.day, &n.month,
                     &n.year);
-        if ((ew[0] != 'E' && ew[0] != 'W') || !fieldsFinite(n) || !finite(speed) || !finite(course))
-            break;
         n.northSouth = ns[0];
         n.eastWest = ew[0];
-        f = n;
-        nav.speedOverGround = speed;
-        nav.courseOverGround = foldCourse(course);
-        lowerHeadingHold(nav);
-        if (status[0] == 'A' || status[0] == 'V') nav.fixValid = status[0] == 'A' ? 1 : 0;
-        result = commitFixLocked(s, port);
-        if (!s.ggaSeen) s.satelliteCount = 0;
+        // The date field: empty (read as "0") or all zeros is no date; any
+        // other must be a day that exists.
+        const std::string_view date = fieldOf(text, 9);
+        int day = 0, month = 0, year = 0;
+        r.ownDate = dateOfField(date, day, month, year);
+        const bool dateSound = r.ownDate || date.empty() || date == "0" || date == "000000";
+        if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) {
+            // Not taken for the position (GGA or GLL give it), but its date is
+            // the receiver's: held as ZDA's is, for the fixes that follow.
+            if (r.ownDate && numberOfShape(fieldOf(text, 1), 6) && validTimeOfDay(n))
+                s.date = NmeaDate{day, month, fullYear(year), secondOfDay(n)};
+            break;
+        }
+        if (!soundPosition(text, 1, 3, n) || !dateSound || !finite(speed) || speed < 0 ||
+            !finite(course) || otherPort(s, port))
+            break;
+        n.day = day;
+        n.month = month;
+        n.year = year;
+        r.status = status[0];
+        r.satellitesZeroUnlessGga = true;
+        r.motion = true;
+        r.speed = speed;
+        r.course = course;
+        result = commitReading(s, port, r);
         break;
     }
     case IdDpt: {
@@ -366,8 +544,16 @@ int interpret(NavShared& s, int port, int id, const char* text) {
         NmeaParseFields n = f;
         std::sscanf(text, "%*6s%2d%2d%f%d%d%d", &n.hours, &n.minutes, &n.seconds, &n.day, &n.month,
                     &n.year);
-        if (!finite(n.seconds)) break;
-        f = n;
+        if (!numberOfShape(fieldOf(text, 1), 6) || !validTimeOfDay(n)) break;
+        f.hours = n.hours;
+        f.minutes = n.minutes;
+        f.seconds = n.seconds;
+        if (validDate(n.day, n.month, n.year)) {
+            f.day = n.day;
+            f.month = n.month;
+            f.year = n.year;
+            s.date = NmeaDate{n.day, n.month, n.year, secondOfDay(n)};
+        }
         break;
     }
     case IdMwv: {
@@ -501,7 +687,10 @@ int ParseNmeaBuffer(int port) {
 
 int CommitFix(int port) {
     std::lock_guard<std::recursive_mutex> hold(NavLock());
-    return commitFixLocked(NavSharedLocked(), port);
+    NavShared& s = NavSharedLocked();
+    PositionReading r;
+    r.f = s.parse;
+    return commitReading(s, port, r);
 }
 
 void ComputeWind(bool relative) {

@@ -42,16 +42,27 @@ NmeaPortState* NmeaPort(int port);
 // A depth outside 0 to 11,000 m (DBT, DBS, DPT) or a wind speed outside 0 to
 // 250 knots or its equivalent in the sentence's unit (MWV, VWR) changes
 // nothing.
+//
+// A position sentence (GGA, GLL, RMC) changes nothing unless its time,
+// latitude and longitude fields have their NMEA forms (hhmmss, ddmm, dddmm,
+// each with an optional fraction), its letters are N or S and E or W, its
+// time of day exists, its position is in range (CommitFix), RMC's date (when
+// given) exists and its speed and course are numbers, speed not negative,
+// and, once an output port is chosen, it comes from that port. Such a
+// sentence marks its type seen; its time, position, letters, fix validity,
+// satellite count and (RMC) speed and course are published only when its fix
+// is committed (not when it only primes). VTG publishes speed and course when
+// its own fields pass; ZDA its time (and date, when that exists) when the
+// time of day exists. A committed, valid fix with a date sets the PC clock
+// under the rules of GpsClock.h.
 int ParseNmeaBuffer(int port);
 
-// Commits the parsed position fields as a fix from the port. Returns 0 when
-// another port is the output port, when the fix is out of range (latitude 0
-// or beyond 85 degrees, longitude beyond 180, minutes not in 0 to below 60;
-// then nothing at all changes), and for the first fix after start or after
-// ResetFixHistory (which only primes); 1 when the position was moved. The
-// first port to commit becomes the output port. From a fix that is reported
-// valid, the PC clock is set: the time while the satellite count is unknown,
-// and the date once per run when a day has been received.
+// Commits the parse fields' position as a fix from the port and publishes it.
+// Returns 0 when another port is the output port, when the fix is out of
+// range (latitude 0 or beyond 85 degrees, longitude beyond 180, minutes not
+// in 0 to below 60; then nothing at all changes), and for the first fix after
+// start or after ResetFixHistory (which only primes); 1 when the position was
+// moved. The first port to commit becomes the output port.
 int CommitFix(int port);
 
 // Turns the parsed wind angle (degrees) and speed (metres per second) into the
@@ -70,5 +81,5 @@ void ResetFixHistory(int port);
 // The clock that fixes set; null restores the real clock. Tests install a fake.
 void SetNavClock(os::Clock* clock);
 // The clock in use: the one installed, else the real clock. The NMEA output
-// takes its date from it.
+// takes its date from it while no fix brought one.
 os::Clock& NavClock();

@@ -92,15 +92,15 @@ const RoutePoint* destination(const TChartWindowState& route) {
     return d >= 0 && d < n ? &route.routePoints[d] : nullptr;
 }
 
-// The cross-track error and the direction to steer.
+// The cross-track error and the direction to steer; the field holds at most
+// 9.99 nautical miles, so a larger error is sent as 9.99 with its letter.
 void appendCrossTrack(std::string& out, const TChartWindowState& route) {
-    const double e = finiteOr0(route.crossTrackError);
+    const double e =
+        std::clamp(finiteOr0(route.crossTrackError), -kCrossTrackFieldMax, kCrossTrackFieldMax);
     if (route.destinationIndex < 1)
         out += "0.00,R";
-    else if (e > 0)
-        append(out, "%4.2f,R", e);
     else
-        append(out, "%4.2f,L", -e);
+        append(out, e > 0 ? "%4.2f,R" : "%4.2f,L", std::fabs(e)); // no "-0.00" for 0
 }
 
 // A bearing for APB: as it is with "T" with the true-bearings switch on, else
@@ -149,7 +149,7 @@ std::string FinishNmeaSentence(const std::string& body) {
 
 std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc) {
     CNumbers c;
-    const NmeaParseFields& f = nav.parse;
+    const NmeaFix& f = nav.fix;
     std::string body = "GPRMC,";
     append(body, "%02d%02d%02d,%s,", f.hours, f.minutes, whole(f.seconds), status(nav));
     appendDegreesMinutes(body, f.latitudeDegrees, f.latitudeMinutes, 2);
@@ -158,7 +158,6 @@ std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc) {
                                                                : 'N';
     append(body, ",%c,", ns);
     appendDegreesMinutes(body, f.longitudeDegrees, f.longitudeMinutes, 3);
-    // A sentence other than a position sentence leaves "X" here.
     const char ew = f.eastWest == 'E' || f.eastWest == 'W' ? f.eastWest
                     : nav.nav.longitude < 0                ? 'W'
                                                            : 'E';
@@ -167,8 +166,12 @@ std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc) {
     // committed fix is sent instead.
     const double course = nav.nav.speedOverGround >= 3 ? nav.nav.courseOverGround : nav.windHeading;
     appendDirection(body, course, false);
-    append(body, ",%02d%02d%02d,%d,%s", utc.day, utc.month, ((utc.year % 100) + 100) % 100,
-           std::abs(nav.magneticVariation), nav.magneticVariation >= 0 ? "E" : "W");
+    // The fix's own date goes with its time; the machine's only while no
+    // fix brought one.
+    const bool fixDate = f.day != 0;
+    append(body, ",%02d%02d%02d,%d,%s", fixDate ? f.day : utc.day, fixDate ? f.month : utc.month,
+           (((fixDate ? f.year : utc.year) % 100) + 100) % 100, std::abs(nav.magneticVariation),
+           nav.magneticVariation >= 0 ? "E" : "W");
     return FinishNmeaSentence(body);
 }
 
@@ -211,15 +214,20 @@ std::string BuildApbSentence(const NavShared& nav, const TChartWindowState& rout
 
 void SendNmeaOutput() {
     const NavShared nav = NavSnapshot();
-    const TChartWindowState& route = ChartWindowState();
+    TChartWindowState& route = ChartWindowState();
     const os::SystemTime utc = NavClock().now();
     std::string& text = outputText();
     Counters& n = counters();
     text.clear();
     if (due(n.rmc, kRmcDivider)) text += BuildRmcSentence(nav, utc);
     if (route.followingState == 1) {
-        if (due(n.rmb, kRmbDivider)) text += BuildRmbSentence(nav, route);
-        if (due(n.apb, kApbDivider)) text += BuildApbSentence(nav, route);
+        const bool rmb = due(n.rmb, kRmbDivider);
+        const bool apb = due(n.apb, kApbDivider);
+        if (rmb) text += BuildRmbSentence(nav, route);
+        if (apb) text += BuildApbSentence(nav, route);
+        // A latched arrival has gone out with its waypoint: route following
+        // may move on at its next step.
+        if (rmb && apb && route.arrivalLatch == kArrivalLatched) route.arrivalLatch = kArrivalSent;
     }
     if (!text.empty()) SignalPortWriter(text.c_str());
 }

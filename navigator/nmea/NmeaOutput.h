@@ -12,13 +12,15 @@
 //   SendNmeaOutput();                      // the timer's call
 //   std::string rmc = BuildRmcSentence(NavSnapshot(), NavClock().now());
 //   // "$GPRMC,101530,A,6023.852,N,00519.231,E,11.8,315.2,120626,1,E*hh\r\n"
+//   // (the last committed fix, with its date)
 //
 // Conventions of the sentences:
 // - The magnetic variation is east-positive (NavShared::magneticVariation).
 //   RMC sends its magnitude with "E" or "W"; APB's magnetic bearings are
 //   true - variation.
 // - The cross-track error is positive when own ship is left of the leg: the
-//   steer letter is then "R".
+//   steer letter is then "R". The field holds at most 9.99: a larger error
+//   goes out as 9.99 with its letter.
 // - Waypoint numbers are route point index + 1: RMB's origin is the
 //   destination index, its destination (and APB's) the index + 1.
 // - Minutes are rounded once to thousandths, carrying into the degrees
@@ -34,10 +36,14 @@
 
 // Every how many calls each sentence goes out.
 inline constexpr int kRmcDivider = 1, kRmbDivider = 2, kApbDivider = 2;
+// The largest cross-track error RMB's and APB's field holds, nautical miles.
+inline constexpr double kCrossTrackFieldMax = 9.99;
 
 // Builds the output text and hands it to the writer (SignalPortWriter) when
 // it is not empty. RMC every call; RMB and APB every second call while the
-// following state is 1 (their counters stand still otherwise).
+// following state is 1 (their counters stand still otherwise). A call that
+// sends RMB and APB while an arrival is latched (kArrivalLatched) marks it
+// sent, so that route following moves on to the next waypoint.
 void SendNmeaOutput();
 
 // The text the last call built (empty before the first).
@@ -49,21 +55,26 @@ void ResetNmeaOutput();
 // carriage return and line feed.
 std::string FinishNmeaSentence(const std::string& body);
 
-// RMC from the last parsed time and position (letters as parsed; a letter
-// that is not N/S or E/W gives the committed position's sign), status "A" or
-// "V" by fix valid, speed over ground, the course over ground at 3 knots or
-// more and below it the course taken at the last committed fix, the UTC date
-// `utc` (year modulo 100), and the magnetic variation.
+// RMC from the last committed fix (NavShared::fix): its time, position and
+// letters as received (a letter that is not N/S or E/W gives the committed
+// position's sign), status "A" or "V" by fix valid (which the no-fix timeout
+// clears, as it turns the status bar's GPS field to its error), speed over
+// ground, the course over ground at 3 knots or more and below it the course
+// taken at the last committed fix, the fix's date (its own or the last ZDA's)
+// or, while no fix brought one, the UTC date `utc` (year modulo 100), and the
+// magnetic variation.
 std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc);
 
-// RMB for the destination of `route`: status, cross-track error and steer
-// letter ("0.00,R" at destination 0), the origin and destination numbers, the
+// RMB for the destination of `route`: status, cross-track error (at most
+// 9.99) and steer letter ("0.00,R" at destination 0), the origin and
+// destination numbers, the
 // destination's position, range, bearing (true), speed over ground, and "A"
 // when the arrival circle was entered or the perpendicular passed. Empty when
 // the destination is not a point of the table.
 std::string BuildRmbSentence(const NavShared& nav, const TChartWindowState& route);
 
-// APB for the destination of `route`: status, cross-track error, the arrival
+// APB for the destination of `route`: status, cross-track error (at most
+// 9.99), the arrival
 // and perpendicular flags, the course of the leg that ends at the destination
 // (the bearing to it while the destination is below 1), the destination
 // number and the bearing to it, both true ("T") with the true-bearings switch

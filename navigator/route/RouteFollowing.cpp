@@ -1,6 +1,7 @@
 #include "route/RouteFollowing.h"
 
 #include "geo/geodesy.h"
+#include "route/CrossTrack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,11 +61,14 @@ bool passedLine(double b, double p) {
 }
 
 // Range, bearing and cross-track error to destination d, stored as results.
+// The error is measured from the leg that ends at d, the rhumb line the chart
+// draws from point d - 1 to d.
 void storeResults(TChartWindowState& s, int d, const TRangeBearing& rb) {
     s.routeRange = rb.range;
     s.routeBearing = rb.bearing;
-    s.crossTrackError =
-        d >= 1 ? std::sin((rb.bearing - incomingCourse(s, d)) / kDegPerRad) * rb.range : 0;
+    s.crossTrackError = d >= 1 ? CrossTrackError(position(s.routePoints[d - 1]),
+                                                 position(s.routePoints[d]), s.ownShip)
+                               : 0;
 }
 
 } // namespace
@@ -130,6 +134,7 @@ TRouteStart BeginRouteFollowing(TChartWindowState& s) {
     s.followingState = 1;
     s.ownShipInserted = inserted ? 1 : 0;
     s.arrivalEntered = s.perpendicularPassed = s.crossTrackAlarm = 0;
+    s.arrivalLatch = kArrivalNone;
     storeResults(s, destination, RangeBearing(ship, position(s.routePoints[destination])));
     return {true, inserted};
 }
@@ -147,28 +152,39 @@ TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settin
         return step;
     }
     const GeoPoint ship = s.ownShip;
-    TRangeBearing rb = RangeBearing(ship, position(s.routePoints[d]));
-    const bool arrived = rb.range <= settings.arrivalRadius / 100.0;
-    const bool passed = passedLine(rb.bearing, perpendicular(s, d, n));
-    s.arrivalEntered = arrived ? 1 : 0;
-    s.perpendicularPassed = passed ? 1 : 0;
-
-    if (arrived || passed) {
+    if (s.arrivalLatch == kArrivalSent) {
+        // The arrival went out with its waypoint: on to the next one, or past
+        // the last point the route ends.
+        s.arrivalLatch = kArrivalNone;
+        s.arrivalEntered = s.perpendicularPassed = 0;
         ++d;
         step.advanced = true;
-        if (s.pendingStatusMessage == 0) {
-            s.pendingStatusMessage = 11;
-            step.newMessage = 11;
-        }
         if (d >= n) {
             StopRouteFollowing(s);
             step.ended = true;
             return step;
         }
         s.destinationIndex = d;
-        rb = RangeBearing(ship, position(s.routePoints[d]));
+        storeResults(s, d, RangeBearing(ship, position(s.routePoints[d])));
+    } else if (s.arrivalLatch == kArrivalLatched) {
+        // Held at the waypoint, with its letters, until RMB and APB sent them.
+        storeResults(s, d, RangeBearing(ship, position(s.routePoints[d])));
+    } else {
+        const TRangeBearing rb = RangeBearing(ship, position(s.routePoints[d]));
+        const bool arrived = rb.range <= settings.arrivalRadius / 100.0;
+        const bool passed = passedLine(rb.bearing, perpendicular(s, d, n));
+        s.arrivalEntered = arrived ? 1 : 0;
+        s.perpendicularPassed = passed ? 1 : 0;
+        if (arrived || passed) {
+            s.arrivalLatch = kArrivalLatched;
+            step.latched = true;
+            if (s.pendingStatusMessage == 0) {
+                s.pendingStatusMessage = 11;
+                step.newMessage = 11;
+            }
+        }
+        storeResults(s, d, rb);
     }
-    storeResults(s, d, rb);
 
     const std::int32_t limit = d >= 1 ? s.routePoints[d - 1].crossTrackLimit : 0;
     if (settings.crossTrackAlarmSwitch != 0 && limit > 0 &&
@@ -197,6 +213,7 @@ void StopRouteFollowing(TChartWindowState& s) {
     s.followingState = 0;
     s.destinationIndex = 0;
     s.arrivalEntered = s.perpendicularPassed = s.crossTrackAlarm = 0;
+    s.arrivalLatch = kArrivalNone;
     s.ownShipInserted = 0;
 }
 

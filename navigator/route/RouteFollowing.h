@@ -11,8 +11,11 @@
 // A waypoint is reached when own ship enters its arrival circle or passes the
 // line through it across the route: for a turning point the line is normal to
 // the bisector of the legs in and out, for the last point normal to the leg
-// that ends there. The cross-track error is measured from the leg that ends at
-// the destination.
+// that ends there. The arrival is then latched: the destination stays that
+// waypoint, with its letters, until the NMEA output has sent RMB and APB for
+// it (SendNmeaOutput marks the latch sent), and the next step moves on. The
+// cross-track error is the distance from the rhumb line of the leg that ends
+// at the destination (CrossTrack.h).
 //
 //   TChartWindowState& s = ChartWindowState();   // table filled, own ship set
 //   if (BeginRouteFollowing(s).started)          // destination chosen
@@ -57,6 +60,7 @@ TRouteStart BeginRouteFollowing(TChartWindowState& s);
 
 // What one step of following changed.
 struct TRouteStep {
+    bool latched = false;     // the arrival circle or the waypoint's line was reached
     bool advanced = false;    // the destination moved on by one
     bool ended = false;       // the last point was reached; following stopped
     bool alarmRaised = false; // the cross-track alarm flag went on
@@ -65,9 +69,14 @@ struct TRouteStep {
 
 // One tick of following with the arrival radius and the alarm switch of
 // `settings`. Does nothing unless the following state is 1 and the detail
-// word is above 0. At most one waypoint is passed per tick; past the last
-// point following stops (StopRouteFollowing) and `ended` is set, leaving the
-// route's wider reset to the caller.
+// word is above 0. Without a latch: range, bearing, the two arrival flags and
+// the error to the destination; a flag set latches the arrival (status
+// message 11 when none is pending). While latched (kArrivalLatched): range,
+// bearing and error to the same waypoint, the flags kept. Once sent
+// (kArrivalSent): the flags and the latch clear and the destination moves on
+// by one with its range, bearing and error; past the last point following
+// stops (StopRouteFollowing) and `ended` is set, leaving the route's wider
+// reset to the caller.
 TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settings);
 
 // The distance still to go while following (nautical miles): the range to
@@ -75,7 +84,7 @@ TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settin
 double DistanceToGo(const TChartWindowState& s);
 
 // Ends following: following state 0, destination 0, the arrival,
-// perpendicular and alarm flags off, and the own-ship-inserted flag off (every
+// perpendicular and alarm flags and the latch off, and the own-ship-inserted flag off (every
 // caller empties the route table or deletes the route). The table, the active
 // route id and the route state are left as they are.
 void StopRouteFollowing(TChartWindowState& s);

@@ -2,6 +2,7 @@
 
 #include "app/KVViewerApp.h"
 #include "app/ViewerSettings.h"
+#include "isam/fileSets.h"
 #include "ui/MessageBox.h"
 
 #include <cstdio>
@@ -34,6 +35,19 @@ DbaseWin::DbaseWin(ui::TWindow* parent, StoreFileBases bases, FileCalls calls)
     : ui::TWindow(parent), bases_(std::move(bases)), calls_(std::move(calls)) {
     Attr.Style = 0; // not a child window: its parent's set-up never makes it, and nothing shows it
     if (isam::INTISAM(kIsamBuffers, kIsamFiles, kIsamSectors) != 0) ShowDbError("Init");
+    // A reset or a delete that a killed program left unfinished is completed
+    // or undone first; a store that cannot be made whole is not opened, and
+    // nothing of it is touched (the ladder would delete an index).
+    for (StoreFile f : kStoreFiles) {
+        const std::string folder = std::filesystem::path(StoreFileDescription(f, bases_).name)
+                                       .parent_path()
+                                       .string();
+        if (isam::RecoverFolder(folder.empty() ? "." : folder) != 0) {
+            ShowDbError("Recover");
+            Fail();
+            return;
+        }
+    }
     for (StoreFile f : kStoreFiles)
         if (!OpenStoreFile(f)) return;
 }
@@ -134,29 +148,35 @@ int DbaseWin::DeleteObject(int kind, std::int32_t id) {
     IdBytes object;
     if (int e = isam::EQLREC(kIdKindKey, objectKey.data(), object.data())) return e;
 
-    // Its points, from number 0 on while the id is the object's.
+    // One transaction: the object goes whole, or stays whole.
+    isam::Transaction transaction;
+    if (int e = transaction.Started()) return e;
+
+    // Its points, from number 0 on while the id is the object's. Any error
+    // ends the walk and undoes the delete.
     PointBytes point;
-    for (int e = isam::GTEREC(kPointKey, PointKey(id, 0).data(), point.data());
-         e != isam::kNotFound; e = isam::NXTREC(kPointKey, point.data())) {
-        if (e != 0) return e;
+    int e = isam::GTEREC(kPointKey, PointKey(id, 0).data(), point.data());
+    for (; e == 0; e = isam::NXTREC(kPointKey, point.data())) {
         if (PointRecord::Decode(point).id != id) break;
         if (int d = isam::DELREC(kPointFileNumber)) return d;
     }
+    if (e != 0 && e != isam::kNotFound) return e;
 
     // Its texts: only the fixed part is read, the key is in it.
     std::array<std::uint8_t, kInfoFixedSize> info;
-    for (int e = isam::GTEREC(kInfoKey, InfoKey(id, 0).data(), info.data()); e != isam::kNotFound;
-         e = isam::NXTREC(kInfoKey, info.data())) {
-        if (e != 0) return e;
+    e = isam::GTEREC(kInfoKey, InfoKey(id, 0).data(), info.data());
+    for (; e == 0; e = isam::NXTREC(kInfoKey, info.data())) {
         const auto text = InfoRecord::Decode(info.data(), info.size());
         if (!text || text->id != id) break;
         if (int d = isam::DELVREC(kInfoFileNumber)) return d;
     }
+    if (e != 0 && e != isam::kNotFound) return e;
 
     // The object itself, last; found again, as it is the file's current record
     // only until another search of the ID file.
-    if (int e = isam::EQLREC(kIdKindKey, objectKey.data(), object.data())) return e;
-    return isam::DELREC(kIdFileNumber);
+    if ((e = isam::EQLREC(kIdKindKey, objectKey.data(), object.data()))) return e;
+    if ((e = isam::DELREC(kIdFileNumber))) return e;
+    return transaction.Commit();
 }
 
 void DbaseWin::Compact() {

@@ -21,7 +21,11 @@
 // without touching any file. The destructor closes the three files, which
 // then are exactly their six files on disk.
 //
-// Every call of the record layer is durable when it returns. GUI thread only.
+// Every call of the record layer is durable when it returns; a delete is one
+// transaction. Before the ladder, the record layer completes what a killed
+// program left unfinished in the store's folder (a reset by the setup
+// program, a delete); when it cannot, the box "Recover" and "Exit", and
+// nothing is opened. GUI thread only.
 //
 //   auto* store = new DbaseWin(this);               // the bases of DBROOT
 //   store->CurrentPointRecord = PointRecord{.id = 7, .number = 1, .latitude = 36000000};
@@ -67,12 +71,11 @@ class DbaseWin : public ui::TWindow {
     int WritePointRecord();
 
     // Deletes the object of this kind and id: its POINT records, its INFO
-    // texts, then its ID record. Deleting the ID record last means a delete
-    // cut short leaves an object with too few points, which the drawing
-    // pass's upkeep repairs, never points without an object that a new
-    // object would inherit with the same id. Answers 0; isam::kNotFound when
-    // no object has this kind and id (nothing changes); or the error number of
-    // a failed call, after which the rest is left.
+    // texts, then its ID record, all in one transaction of the record layer
+    // (one commit, and a killed program leaves the whole object or none of
+    // it). Answers 0; isam::kNotFound when no object has this kind and id; or
+    // the error number of the call that failed, after which the transaction
+    // is undone and the object stays whole.
     int DeleteObject(int kind, std::int32_t id);
 
     // Compacts the three files, each in turn: closed ("Close X" and "Exit"

@@ -6,10 +6,13 @@
 #include <locale>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "NmeaTestSupport.h"
+#include "nmea/GpsClock.h"
 #include "os/Clock.h"
+#include "os/tests/ScopedLocale.h"
 
 namespace {
 
@@ -19,9 +22,11 @@ class NmeaInputTest : public ::testing::Test {
         resetNmeaInput();
         clock.setNow(os::SystemTime{2026, 12, 10, 1, 2, 3, 456});
         SetNavClock(&clock);
+        SetClockFromGps(true);
     }
     void TearDown() override {
         SetNavClock(nullptr);
+        ResetClockFromGps();
         resetNmeaInput();
     }
     static void set(const std::function<void(NavShared&)>& change) { UpdateNavShared(change); }
@@ -112,13 +117,12 @@ TEST_F(NmeaInputTest, ReadsWhatTheReferenceLibraryReads) {
 
 TEST_F(NmeaInputTest, ReadsNumbersTheSameUnderADecimalCommaLocale) {
     std::vector<ReferenceRow> rows = loadReference();
-    std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    const ostest::ScopedLocale comma({"de_DE.UTF-8"});
+    if (!comma) GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5"); // the locale really uses a decimal comma
     checkReferenceTable(rows);
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 // ---- sentence assembly ----------------------------------------------------
@@ -252,8 +256,14 @@ TEST_F(NmeaInputTest, PositionSourceDecidesWhichSentencesAreTaken) {
         });
         feed(0, c.sentence);
         NavShared s = NavSnapshot();
-        bool taken = c.sentence == vtg ? s.nav.speedOverGround == 7.5f : s.parse.hours == 7;
+        // A position sentence taken is marked seen (GGA, GLL) or primes (RMC);
+        // its fields are published only by the fix that follows.
+        const bool taken = c.sentence == vtg   ? s.nav.speedOverGround == 7.5f
+                           : c.sentence == gga ? s.ggaSeen && !c.ggaSeen
+                           : c.sentence == gll ? s.gllSeen && !c.gllSeen
+                                               : s.lastRawLatitude != 0;
         EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(s.parse.hours, 0); // nothing committed, nothing published
     }
 }
 
@@ -309,42 +319,114 @@ TEST_F(NmeaInputTest, SmallMovementsAreSteppedAheadAndJumpsTakenAsTheyAre) {
     EXPECT_NEAR(NavSnapshot().lastRawLatitude, 60.0 + 25.7 / 60, 1e-6);
 }
 
-TEST_F(NmeaInputTest, OutOfRangeFixesChangeNothing) {
+// Everything a sentence publishes: what the program shows, stores and sends.
+void expectSamePublished(const NavShared& a, const NavShared& b) {
+    EXPECT_EQ(a.nav.fixValid, b.nav.fixValid);
+    EXPECT_EQ(a.nav.latitude, b.nav.latitude);
+    EXPECT_EQ(a.nav.longitude, b.nav.longitude);
+    EXPECT_EQ(a.nav.courseOverGround, b.nav.courseOverGround);
+    EXPECT_EQ(a.nav.speedOverGround, b.nav.speedOverGround);
+    EXPECT_EQ(a.nav.headingHold, b.nav.headingHold);
+    EXPECT_EQ(a.satelliteCount, b.satelliteCount);
+    EXPECT_EQ(a.ggaSeen, b.ggaSeen);
+    EXPECT_EQ(a.gllSeen, b.gllSeen);
+    EXPECT_EQ(a.vtgSeen, b.vtgSeen);
+    EXPECT_EQ(a.outputPort, b.outputPort);
+    EXPECT_EQ(a.lastRawLatitude, b.lastRawLatitude);
+    EXPECT_EQ(a.lastRawLongitude, b.lastRawLongitude);
+    EXPECT_EQ(a.windHeading, b.windHeading);
+    const NmeaParseFields &p = a.parse, &q = b.parse;
+    EXPECT_EQ(std::tie(p.hours, p.minutes, p.seconds, p.day, p.month, p.year, p.latitudeDegrees,
+                       p.latitudeMinutes, p.northSouth, p.longitudeDegrees, p.longitudeMinutes,
+                       p.eastWest),
+              std::tie(q.hours, q.minutes, q.seconds, q.day, q.month, q.year, q.latitudeDegrees,
+                       q.latitudeMinutes, q.northSouth, q.longitudeDegrees, q.longitudeMinutes,
+                       q.eastWest));
+    const NmeaFix &f = a.fix, &g = b.fix;
+    EXPECT_EQ(std::tie(f.hours, f.minutes, f.seconds, f.day, f.month, f.year, f.latitudeDegrees,
+                       f.latitudeMinutes, f.northSouth, f.longitudeDegrees, f.longitudeMinutes,
+                       f.eastWest),
+              std::tie(g.hours, g.minutes, g.seconds, g.day, g.month, g.year, g.latitudeDegrees,
+                       g.latitudeMinutes, g.northSouth, g.longitudeDegrees, g.longitudeMinutes,
+                       g.eastWest));
+    EXPECT_EQ(std::tie(a.date.day, a.date.month, a.date.year, a.date.secondOfDay),
+              std::tie(b.date.day, b.date.month, b.date.year, b.date.secondOfDay));
+}
+
+// After a sound fix, a position sentence the input refuses changes nothing it
+// shows, stores or sends, nor the clock: an RMC receiver and a GGA one.
+TEST_F(NmeaInputTest, RefusedSentencesChangeNothing) {
+    const std::string rmcFix = line("GPRMC,120000,A,6024.000,N,00518.000,E,5.0,10.0,150327,,") +
+                               line("GPRMC,120001,A,6024.001,N,00518.000,E,5.0,10.0,150327,,");
+    const std::string ggaFix = line("GPGGA,120000,6024.000,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,") +
+                               line("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K") +
+                               line("GPGGA,120000,6024.000,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,") +
+                               line("GPGGA,120001,6024.001,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,");
+    auto rmc = [](const std::string& fields) { return line("GPRMC," + fields); };
+    auto gga = [](const std::string& fields) { return line("GPGGA," + fields); };
     struct Case {
-        const char* lat;
-        const char* ns;
-        const char* lon;
-        const char* ew;
+        const char* name;
+        const std::string& fix;
+        std::string sentence;
     } cases[] = {
-        {"0000.000", "N", "00518.000", "E"}, // latitude 0
-        {"8530.000", "N", "00518.000", "E"}, // beyond 85
-        {"8600.000", "S", "00518.000", "E"}, // beyond 85 south
-        {"6060.000", "N", "00518.000", "E"}, // 60 minutes
-        {"6024.000", "N", "00575.000", "E"}, // 75 minutes
-        {"6024.000", "N", "18030.000", "W"}, // beyond 180
-        {"6024.000", "N", "99900.000", "E"}, // far beyond 180
-        {"60-1.000", "N", "00518.000", "E"}, // negative minutes
-        {"6024.000", "N", "005nan", "E"},    // not a number
+        {"time 99:99:99", rmcFix, rmc("999999,A,6024.002,N,00518.000,E,5.0,10.0,150327,,")},
+        {"hour 24", rmcFix, rmc("240000,A,6024.002,N,00518.000,E,5.0,10.0,150327,,")},
+        {"latitude minutes 60", rmcFix, rmc("120002,A,6060.000,N,00518.000,E,5.0,10.0,150327,,")},
+        {"latitude beyond 90", rmcFix, rmc("120002,A,9100.000,N,00518.000,E,5.0,10.0,150327,,")},
+        {"latitude beyond 85", rmcFix, rmc("120002,A,8530.000,N,00518.000,E,5.0,10.0,150327,,")},
+        {"latitude of ten digits", rmcFix,
+         rmc("120002,A,1000000000.000,N,00518.000,E,5.0,10.0,150327,,")},
+        {"negative latitude", rmcFix, rmc("120002,A,-9999.999,N,00518.000,E,5.0,10.0,150327,,")},
+        {"longitude minutes 75", rmcFix, rmc("120002,A,6024.002,N,00575.000,E,5.0,10.0,150327,,")},
+        {"longitude beyond 180", rmcFix, rmc("120002,A,6024.002,N,18100.000,E,5.0,10.0,150327,,")},
+        {"longitude of four digits", rmcFix,
+         rmc("120002,A,6024.002,N,0518.000,E,5.0,10.0,150327,,")},
+        {"position 0/0", rmcFix, rmc("120002,A,0000.000,N,00000.000,E,0.0,0.0,150327,,")},
+        {"no hemisphere letter", rmcFix, rmc("120002,A,6024.002,,00518.000,E,5.0,10.0,150327,,")},
+        {"east-west letter X", rmcFix, rmc("120002,A,6024.002,N,00518.000,X,5.0,10.0,150327,,")},
+        {"speed not a number", rmcFix, rmc("120002,A,6024.002,N,00518.000,E,nan,10.0,150327,,")},
+        {"negative speed", rmcFix, rmc("120002,A,6024.002,N,00518.000,E,-5.0,10.0,150327,,")},
+        {"course not a number", rmcFix, rmc("120002,A,6024.002,N,00518.000,E,5.0,nan,150327,,")},
+        {"31 February", rmcFix, rmc("120002,A,6024.002,N,00518.000,E,5.0,10.0,310227,,")},
+        {"another port's fix", rmcFix, ""},
+        {"GGA with 99 satellites at a refused position", ggaFix,
+         gga("999999,-9999.999,N,99999.999,W,1,99,0.9,5.0,M,41.0,M,,")},
+        {"GGA with 99 satellites at latitude 0", ggaFix,
+         gga("120002,0000.000,N,00518.000,E,1,99,0.9,5.0,M,41.0,M,,")},
+        {"GGA time 99:99:99", ggaFix, gga("999999,6024.002,N,00518.000,E,1,99,0.9,5.0,M,41.0,M,,")},
+        {"VTG speed not a number", ggaFix, line("GPVTG,nan,T,,M,nan,N,nan,K")},
+        {"VTG negative speed", ggaFix, line("GPVTG,10.0,T,9.0,M,-5.0,N,-9.3,K")},
+        {"ZDA hour 25", ggaFix, line("GPZDA,250000.00,15,03,2027,00,00")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lat) + c.ns + " " + c.lon + c.ew);
+        SCOPED_TRACE(c.name);
         resetNmeaInput();
-        feed(0, line("GPRMC,100000,A,6024.000,N,00518.000,E,5.0,0.0,101226,,"));
-        feed(0, line("GPRMC,100001,A,6024.001,N,00518.000,E,5.0,0.0,101226,,"));
-        NavShared before = NavSnapshot();
-        std::size_t clockSets = clock.sets().size();
-        set([](NavShared& s) { s.satelliteCount = -1; }); // would set the clock
-        before.satelliteCount = -1;
-        EXPECT_EQ(feed(0, line(std::string("GPRMC,100002,A,") + c.lat + "," + c.ns + "," + c.lon +
-                               "," + c.ew + ",5.0,0.0,101226,,")),
-                  0);
-        NavShared after = NavSnapshot();
-        EXPECT_EQ(after.nav.latitude, before.nav.latitude);
-        EXPECT_EQ(after.nav.longitude, before.nav.longitude);
-        EXPECT_EQ(after.lastRawLatitude, before.lastRawLatitude);
-        EXPECT_EQ(after.lastRawLongitude, before.lastRawLongitude);
+        ASSERT_EQ(feed(0, c.fix), 1);
+        const NavShared before = NavSnapshot();
+        ASSERT_EQ(before.outputPort, 0);
+        const std::size_t clockSets = clock.sets().size();
+        clock.setNow(os::SystemTime{2020, 1, 1, 0, 0, 0, 0}); // far off: a set would show
+        if (c.sentence.empty()) {
+            EXPECT_EQ(feed(1, rmcFix + line("GPGGA,120002,6124.000,N,00618.000,E,1,99,0.9,5.0,M,"
+                                            "41.0,M,,")),
+                      0);
+        } else {
+            EXPECT_EQ(feed(0, c.sentence), 0);
+        }
+        expectSamePublished(NavSnapshot(), before);
         EXPECT_EQ(clock.sets().size(), clockSets);
     }
+}
+
+// What the Part takes stays taken: a course outside 0 to 360 becomes 0.
+TEST_F(NmeaInputTest, ACourseOutsideTheCircleInASoundRmcIsTakenAsZero) {
+    EXPECT_EQ(feed(0, line("GPRMC,120000,A,6024.000,N,00518.000,E,5.0,10.0,150327,,") +
+                          line("GPRMC,120001,A,6024.001,N,00518.000,E,6.0,-5.0,150327,,")),
+              1);
+    const NavShared s = NavSnapshot();
+    EXPECT_EQ(s.nav.courseOverGround, 0);
+    EXPECT_EQ(s.nav.speedOverGround, 6.0f);
+    EXPECT_EQ(s.fix.seconds, 1);
 }
 
 TEST_F(NmeaInputTest, OnlyTheOutputPortCommits) {
@@ -362,56 +444,142 @@ TEST_F(NmeaInputTest, OnlyTheOutputPortCommits) {
 
 // ---- the PC clock ------------------------------------------------------------
 
-TEST_F(NmeaInputTest, TheClockFollowsOnlyValidFixes) {
-    // Unknown satellite count: the time of every valid fix; RMC brings a date.
-    feed(0, line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,"));
-    std::vector<os::SystemTime> sets = clock.sets();
-    ASSERT_EQ(sets.size(), 1u);
-    EXPECT_EQ(sets[0].year, 1994);
-    EXPECT_EQ(sets[0].month, 3);
-    EXPECT_EQ(sets[0].day, 23);
-    EXPECT_EQ(sets[0].hour, 12);
-    EXPECT_EQ(sets[0].minute, 35);
-    EXPECT_EQ(sets[0].second, 19);
-    EXPECT_EQ(sets[0].milliseconds, 456); // kept as read
-    EXPECT_EQ(NavSnapshot().dateSet, 1);
-    // Satellites now known (0 from RMC) and the date set: no more.
-    feed(0, line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,230394,,"));
-    EXPECT_EQ(clock.sets().size(), 1u);
-
+// The clock is set from a committed, valid fix with a date (RMC's, or ZDA's),
+// at most once per run, only more than 2 s off, never while a time service
+// keeps it and never with the platform file's SetFromGps=0; each set is
+// written to standard error.
+TEST_F(NmeaInputTest, TheClockFollowsOnlyACommittedValidDatedFixWhenNothingKeepsIt) {
+    const std::string rmcs = line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,") +
+                             line("GPRMC,123520.25,A,6024.001,N,00518.000,E,5.0,0.0,230394,,");
+    const std::string vtg = line("GPVTG,0,T,0,M,0,N,0,K");
+    const std::string ggas = line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+                             line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") +
+                             line("GPGGA,201532,6024.001,N,00518.000,E,1,08,,,,,,,");
+    const os::SystemTime far{2026, 12, 10, 1, 2, 3, 456};
     struct Case {
         const char* name;
         std::string input;
-        bool sets;
-        int year;
+        os::SystemTime now;
+        bool fromGps = true, synchronised = false;
+        // The time set; year 0: none.
+        os::SystemTime set{0, 0, 0, 0, 0, 0, 0};
     } cases[] = {
-        {"status V", line("GPRMC,123519,V,6024.000,N,00518.000,E,5.0,0.0,230394,,"), false, 0},
-        {"quality 0",
-         line("GPGGA,123519,6024.000,N,00518.000,E,0,00,,,,,,,") + line("GPVTG,0,T,0,M,0,N,0,K") +
-             line("GPGGA,123519,6024.000,N,00518.000,E,0,00,,,,,,,"),
-         false, 0},
-        {"year 69", line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010169,,"), true, 2069},
-        {"year 70", line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010170,,"), true, 1970},
-        {"ZDA date, GGA time",
+        {"RMC: its date and time, fraction kept",
+         rmcs,
+         far,
+         true,
+         false,
+         {1994, 3, 23, 12, 35, 20, 250}},
+        {"SetFromGps=0", rmcs, far, false},
+        {"a time service keeps the clock", rmcs, far, true, true},
+        {"2 s off", rmcs, os::SystemTime{1994, 3, 23, 12, 35, 18, 250}},
+        {"2.1 s off",
+         rmcs,
+         os::SystemTime{1994, 3, 23, 12, 35, 22, 350},
+         true,
+         false,
+         {1994, 3, 23, 12, 35, 20, 250}},
+        {"only the first fix (it primes)",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,"), far},
+        {"status V",
+         line("GPRMC,123519,V,6024.000,N,00518.000,E,5.0,0.0,230394,,") +
+             line("GPRMC,123520,V,6024.001,N,00518.000,E,5.0,0.0,230394,,"),
+         far},
+        {"RMC without a date",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,,,") +
+             line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,,,"),
+         far},
+        {"GGA without a date", ggas, far},
+        {"GGA quality 0",
          line("GPZDA,201530.00,04,07,2002,00,00") +
+             line("GPGGA,201531,6024.000,N,00518.000,E,0,00,,,,,,,") + vtg +
+             line("GPGGA,201531,6024.000,N,00518.000,E,0,00,,,,,,,") +
+             line("GPGGA,201532,6024.001,N,00518.000,E,0,00,,,,,,,"),
+         far},
+        {"GGA with the date of ZDA",
+         line("GPZDA,201530.00,04,07,2002,00,00") + ggas,
+         far,
+         true,
+         false,
+         {2002, 7, 4, 20, 15, 32, 0}},
+        // VTG seen: RMC gives no position, but its date is held.
+        {"GGA with the date of an RMC not taken",
+         line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+             line("GPRMC,201531,A,6024.000,N,00518.000,E,5.0,0.0,040702,,") +
              line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,") +
-             line("GPVTG,0,T,0,M,0,N,0,K") +
-             line("GPGGA,201531,6024.000,N,00518.000,E,1,08,,,,,,,"),
-         true, 2002},
-        {"hour 25", line("GPRMC,253519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,"), false, 0},
-        {"31 February", line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,310294,,"), false, 0},
+             line("GPGGA,201532,6024.001,N,00518.000,E,1,08,,,,,,,"),
+         far,
+         true,
+         false,
+         {2002, 7, 4, 20, 15, 32, 0}},
+        {"GGA just after midnight, ZDA's date just before",
+         line("GPZDA,235959.50,31,12,2002,00,00") +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
+             line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),
+         far,
+         true,
+         false,
+         {2003, 1, 1, 0, 0, 1, 0}},
+        {"year 69",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010169,,") +
+             line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010169,,"),
+         far,
+         true,
+         false,
+         {2069, 1, 1, 12, 35, 20, 0}},
+        {"year 70",
+         line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,010170,,") +
+             line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,010170,,"),
+         far,
+         true,
+         false,
+         {1970, 1, 1, 12, 35, 20, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetNmeaInput();
-        std::size_t before = clock.sets().size();
+        os::FakeClock fake;
+        fake.setNow(c.now);
+        fake.setSynchronised(c.synchronised);
+        SetNavClock(&fake);
+        SetClockFromGps(c.fromGps);
+        ::testing::internal::CaptureStderr();
         feed(0, c.input);
-        std::vector<os::SystemTime> all = clock.sets();
-        ASSERT_EQ(all.size(), before + (c.sets ? 1 : 0));
-        if (c.sets) {
-            EXPECT_EQ(all.back().year, c.year);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::vector<os::SystemTime> sets = fake.sets();
+        if (c.set.year == 0) {
+            EXPECT_TRUE(sets.empty());
+            EXPECT_EQ(log, "");
+            continue;
         }
+        ASSERT_EQ(sets.size(), 1u);
+        const os::SystemTime& t = sets[0];
+        EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds),
+                  std::tie(c.set.year, c.set.month, c.set.day, c.set.hour, c.set.minute,
+                           c.set.second, c.set.milliseconds));
+        char expected[160];
+        std::snprintf(expected, sizeof expected,
+                      "clock: set from the GPS fix to %04d-%02d-%02d %02d:%02d:%02d.%03d UTC (was "
+                      "%04d-%02d-%02d %02d:%02d:%02d.%03d UTC)\n",
+                      t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds,
+                      c.now.year, c.now.month, c.now.day, c.now.hour, c.now.minute, c.now.second,
+                      c.now.milliseconds);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(NavSnapshot().dateSet, 1);
     }
+    SetNavClock(&clock);
+}
+
+// Once per run: after a set (or a refused try) later fixes leave the clock,
+// however far it drifts or the GPS jumps.
+TEST_F(NmeaInputTest, TheClockIsSetAtMostOncePerRun) {
+    feed(0, line("GPRMC,123519,A,6024.000,N,00518.000,E,5.0,0.0,230394,,") +
+                line("GPRMC,123520,A,6024.001,N,00518.000,E,5.0,0.0,230394,,"));
+    ASSERT_EQ(clock.sets().size(), 1u);
+    clock.setNow(os::SystemTime{2030, 1, 1, 0, 0, 0, 0});
+    feed(0, line("GPRMC,123521,A,6024.002,N,00518.000,E,5.0,0.0,240394,,"));
+    EXPECT_EQ(clock.sets().size(), 1u);
 }
 
 // ---- wind and courses --------------------------------------------------------

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <random>
 #include <sstream>
 #include <termios.h>
@@ -24,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 using Pty = ostest::PseudoTerminal;
+using DeviceLink = ostest::DeviceLink;
 
 bool waitFor(const std::function<bool(const NavShared&)>& done,
              std::chrono::milliseconds timeout = 20000ms) {
@@ -42,6 +47,26 @@ std::string readSampleTrack() {
     return all.str();
 }
 
+// What the ports told, in order.
+class ToldTexts {
+  public:
+    ToldTexts() {
+        SetPortStatusListener([this](int port, const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back("port " + std::to_string(port) + ": " + text);
+        });
+    }
+    ~ToldTexts() { SetPortStatusListener(nullptr); }
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(texts_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
 class SerialPortsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,23 +76,115 @@ class SerialPortsTest : public ::testing::Test {
     void TearDown() override {
         for (int port = 0; port < kNmeaPortCount; ++port)
             CloseComPort(port);
+        SetPortRetriesDriven(false);
         SetNavClock(nullptr);
         resetNmeaInput();
     }
     os::FakeClock clock;
 };
 
-TEST_F(SerialPortsTest, APortThatCannotBeOpenedIsReportedAndGetsNoThread) {
-    EXPECT_FALSE(OpenComPort(0, "/dev/no-such-serial-line:4800,n,8,1"));
-    EXPECT_EQ(CloseComPort(0), -1);
-    EXPECT_FALSE(OpenComPort(1, "/dev/null:4800,n,8,1"));
-    EXPECT_FALSE(OpenComPort(2, nullptr));
+TEST_F(SerialPortsTest, SettingsThatCannotBeUsedAreToldOnceAndGetNoThread) {
     Pty pty;
-    EXPECT_FALSE(OpenComPort(6, (pty.name + ":4800,n,8,1").c_str()));
-    EXPECT_FALSE(OpenComPort(-1, (pty.name + ":4800,n,8,1").c_str()));
-    EXPECT_FALSE(OpenComPort(3, (pty.name + ":4800,n,9,1").c_str()));
+    const struct {
+        int port;
+        std::string settings;
+        std::string told; // "" for a refusal before any port is named
+    } cases[] = {
+        {0, "COM1:0,n,8,1",
+         "port 0: Comport1: ubrukelig innstilling \xAB"
+         "COM1:0,n,8,1\xBB "
+         "(ugyldig baudrate \xAB"
+         "0\xBB)"},
+        {1, pty.name + ":48OO,N,8,1",
+         "port 1: Comport2: ubrukelig innstilling \xAB" + pty.name +
+             ":48OO,N,8,1\xBB (ugyldig baudrate \xAB"
+             "48OO\xBB)"},
+        {2, "garbage",
+         "port 2: Comport3: ubrukelig innstilling \xAB"
+         "garbage\xBB (ufullstendig, "
+         "ventet enhet:baud,paritet,data,stopp)"},
+        {3, pty.name + ":4800,n,9,1",
+         "port 3: Comport4: ubrukelig innstilling \xAB" + pty.name +
+             ":4800,n,9,1\xBB (ugyldig antall databiter \xAB"
+             "9\xBB)"},
+        {4, "XYZ7:4800,n,8,1",
+         "port 4: Comport5: ubrukelig innstilling \xAB"
+         "XYZ7:4800,n,8,1\xBB (ukjent port \xAB"
+         "XYZ7\xBB)"},
+        {6, pty.name + ":4800,n,8,1", ""},
+        {-1, pty.name + ":4800,n,8,1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        ToldTexts told;
+        EXPECT_FALSE(OpenComPort(c.port, c.settings.c_str()));
+        EXPECT_EQ(CloseComPort(c.port), -1);
+        EXPECT_FALSE(ComPortIsOpen(c.port));
+        EXPECT_EQ(told.take(),
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    }
+    EXPECT_FALSE(OpenComPort(2, nullptr));
     for (int port = -1; port <= 6; ++port)
         EXPECT_EQ(CloseComPort(port), -1) << port;
+}
+
+// A receiver plugged in 5 s after the start is read within 3 s: with the
+// tries driven, each round stands for 2 s; the device appears between the
+// rounds of 4 s and 6 s and is read after the round of 6 s.
+TEST_F(SerialPortsTest, AReceiverPluggedInLaterIsOpenedAtTheNextTry) {
+    SetPortRetriesDriven(true);
+    ToldTexts told;
+    DeviceLink gps;
+    ASSERT_TRUE(OpenComPort(1, (gps.path + ":4800,n,8,1").c_str()));
+    EXPECT_FALSE(ComPortIsOpen(1));
+    EXPECT_EQ(told.take(),
+              std::vector<std::string>{"port 1: Comport2 (" + gps.path + "): finnes ikke"});
+    DrivePortRetries(); // 2 s
+    DrivePortRetries(); // 4 s
+    EXPECT_FALSE(ComPortIsOpen(1));
+    EXPECT_EQ(told.take(), std::vector<std::string>{}); // told once
+
+    Pty receiver; // 5 s
+    ASSERT_TRUE(gps.pointAt(receiver.name));
+    DrivePortRetries(); // 6 s
+    EXPECT_TRUE(ComPortIsOpen(1));
+    EXPECT_EQ(told.take(),
+              std::vector<std::string>{"port 1: Comport2 (" + gps.path + "): \xE5pnet 4800,N,8,1"});
+    receiver.send(line("SDDPT,7.5,0.0"));
+    EXPECT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 7.5f; }, 20000ms));
+    EXPECT_EQ(CloseComPort(1), 0);
+    EXPECT_EQ(CloseComPort(1), -1);
+}
+
+// The same with the clock: the port tries every 2 s by itself. The bound is
+// generous; the test waits for the value, not for the time.
+TEST_F(SerialPortsTest, AReceiverPluggedInLaterIsReadWithoutBeingDriven) {
+    ToldTexts told;
+    DeviceLink gps;
+    ASSERT_TRUE(OpenComPort(0, (gps.path + ":4800,n,8,1").c_str()));
+    Pty receiver;
+    ASSERT_TRUE(gps.pointAt(receiver.name));
+    bool read = false;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!read && std::chrono::steady_clock::now() < end) {
+        receiver.send(line("SDDPT,9.5,0.0"));
+        read = waitFor([](const NavShared& s) { return s.nav.depth == 9.5f; }, 200ms);
+    }
+    EXPECT_TRUE(read);
+    EXPECT_EQ(told.take(), (std::vector<std::string>{
+                               "port 0: Comport1 (" + gps.path + "): finnes ikke",
+                               "port 0: Comport1 (" + gps.path + "): \xE5pnet 4800,N,8,1"}));
+}
+
+TEST_F(SerialPortsTest, AFileThatIsNoSerialLineIsToldAndTriedAgain) {
+    SetPortRetriesDriven(true);
+    ToldTexts told;
+    ASSERT_TRUE(OpenComPort(1, "/dev/null:4800,n,8,1"));
+    DrivePortRetries();
+    EXPECT_FALSE(ComPortIsOpen(1));
+    EXPECT_EQ(told.take(),
+              std::vector<std::string>{"port 1: Comport2 (/dev/null): er ingen seriellport"});
+    EXPECT_EQ(CloseComPort(1), 0);
 }
 
 TEST_F(SerialPortsTest, ComNamesOpenTheirMappedDevicesAtTheirSettings) {
@@ -109,38 +226,42 @@ TEST_F(SerialPortsTest, AnIdlePortClosesPromptlyAndHasNoWriter) {
 }
 
 TEST_F(SerialPortsTest, AReceiverThatComesBackIsReadAgain) {
-    char dir[] = "/tmp/nav-serial-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    std::string link = std::string(dir) + "/gps";
-    auto pointLinkAt = [&](const std::string& target) {
-        std::string fresh = link + ".new";
-        ::unlink(fresh.c_str());
-        ASSERT_EQ(::symlink(target.c_str(), fresh.c_str()), 0);
-        ASSERT_EQ(::rename(fresh.c_str(), link.c_str()), 0);
-    };
+    SetPortRetriesDriven(true);
+    ToldTexts told;
+    DeviceLink link;
     auto first = std::make_unique<Pty>();
-    pointLinkAt(first->name);
-    ASSERT_TRUE(OpenComPort(4, (link + ":4800,n,8,1").c_str()));
+    ASSERT_TRUE(link.pointAt(first->name));
+    ASSERT_TRUE(OpenComPort(4, (link.path + ":4800,n,8,1").c_str()));
     first->send(line("SDDPT,11.0,0.0"));
-    ASSERT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 11.0f; }, 5000ms));
+    ASSERT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 11.0f; }, 20000ms));
 
     // Unplugged: the line hangs up. Plugged in again as another device. The
     // link names the new device before the old one goes: a freed
     // pseudo-terminal number may at once be taken by another process running
     // in parallel, so a reopen through the old name could reach its line.
     Pty second;
-    pointLinkAt(second.name);
+    ASSERT_TRUE(link.pointAt(second.name));
     first->hangUp();
-    bool back = false;
-    auto end = std::chrono::steady_clock::now() + 10s;
-    while (!back && std::chrono::steady_clock::now() < end) {
-        second.send(line("SDDPT,22.0,0.0"));
-        back = waitFor([](const NavShared& s) { return s.nav.depth == 22.0f; }, 200ms);
+    // The reader sees the hang-up, then tries at the next round.
+    const std::string lost = "port 4: Comport5 (" + link.path + "): forbindelsen brutt";
+    std::vector<std::string> texts;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::find(texts.begin(), texts.end(), lost) == texts.end() &&
+           std::chrono::steady_clock::now() < end) {
+        for (std::string& t : told.take())
+            texts.push_back(std::move(t));
+        std::this_thread::sleep_for(5ms);
     }
-    EXPECT_TRUE(back);
+    DrivePortRetries();
+    for (std::string& t : told.take())
+        texts.push_back(std::move(t));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "port 4: Comport5 (" + link.path + "): \xE5pnet 4800,N,8,1", lost,
+                         "port 4: Comport5 (" + link.path + "): tilkoblet igjen"}));
+    EXPECT_TRUE(ComPortIsOpen(4));
+    second.send(line("SDDPT,22.0,0.0"));
+    EXPECT_TRUE(waitFor([](const NavShared& s) { return s.nav.depth == 22.0f; }, 20000ms));
     EXPECT_EQ(CloseComPort(4), 0);
-    ::unlink(link.c_str());
-    ::rmdir(dir);
 }
 
 // The sample track fed in one go on one thread: every committed position lies

@@ -12,6 +12,13 @@ bool Key::operator==(const Key& other) const {
     return true;
 }
 
+std::strong_ordering compareKeys(const Key& a, const Key& b) {
+    const int n = a.count < b.count ? a.count : b.count;
+    for (int i = 0; i < n; ++i)
+        if (const auto c = a.values[i] <=> b.values[i]; c != 0) return c;
+    return a.count <=> b.count;
+}
+
 int checkDescription(const FileDescription& file, int fileLimit) {
     const auto lastSlash = file.name.find_last_of('/');
     const std::string base =

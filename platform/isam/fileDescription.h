@@ -5,6 +5,7 @@
 #include "isam/isam.h"
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,10 @@ struct Key {
     std::array<std::int64_t, kMaxSegments> values{};
     bool operator==(const Key& other) const;
 };
+
+// Keys of one index in their order: segment by segment, each as a number.
+// Keys of different lengths compare by their common segments, then by length.
+std::strong_ordering compareKeys(const Key& a, const Key& b);
 
 // 0 when the description can be used with file numbers below fileLimit,
 // else kBadArgument.

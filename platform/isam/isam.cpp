@@ -1,13 +1,18 @@
 #include "isam/isam.h"
 
 #include "isam/fileDescription.h"
+#include "isam/fileSets.h"
+#include "isam/journals.h"
 #include "isam/recordFile.h"
 #include "os/findNoCase.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 
 namespace isam {
 
@@ -21,6 +26,7 @@ struct Table {
     std::mutex mutex;
     int fileLimit = 0; // 0 until INTISAM
     std::map<int, std::unique_ptr<RecordFile>> files;
+    bool transaction = false; // a Transaction runs
 };
 
 Table& table() {
@@ -61,6 +67,16 @@ bool numbersFree(const Table& t, const FileDescription& file) {
         if (first <= openLast && number <= last) return false;
     }
     return true;
+}
+
+// The checks of OPNIFIL, CREIFIL and RBLIFIL, then the completion of what a
+// killed program left unfinished in the set's folder: no set is opened,
+// made or rebuilt beside a half-replaced store or a half-committed
+// transaction.
+int fileCallAllowed(const Table& t, const FileDescription& file) {
+    if (int e = detail::checkDescription(file, t.fileLimit)) return e;
+    if (!numbersFree(t, file) || t.transaction) return kBadArgument;
+    return detail::recoverFolder(detail::folderOf(file.name));
 }
 
 char upperAscii(char c) {
@@ -134,6 +150,18 @@ FileSet FileSetPaths(const std::string& name) {
     return set;
 }
 
+int detail::emptyOpenFile(int number) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    RecordFile* file = fileOfNumber(t, number);
+    if (!file || t.transaction) return answer(kBadArgument);
+    return answer(file->empty());
+}
+
+int RecoverFolder(const std::string& folder) {
+    return answer(detail::recoverFolder(folder));
+}
+
 int LastError() {
     return lastError.load();
 }
@@ -149,8 +177,7 @@ int INTISAM(int buffers, int files, int sectors) {
 int OPNIFIL(const FileDescription& file) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    if (int e = detail::checkDescription(file, t.fileLimit)) return answer(e);
-    if (!numbersFree(t, file)) return answer(kBadArgument);
+    if (int e = fileCallAllowed(t, file)) return answer(e);
     std::unique_ptr<RecordFile> opened;
     if (int e = RecordFile::open(file, opened)) return answer(e);
     t.files[file.dataFileNumber] = std::move(opened);
@@ -160,8 +187,7 @@ int OPNIFIL(const FileDescription& file) {
 int CREIFIL(const FileDescription& file) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    if (int e = detail::checkDescription(file, t.fileLimit)) return answer(e);
-    if (!numbersFree(t, file)) return answer(kBadArgument);
+    if (int e = fileCallAllowed(t, file)) return answer(e);
     std::unique_ptr<RecordFile> opened;
     if (int e = RecordFile::create(file, opened)) return answer(e);
     t.files[file.dataFileNumber] = std::move(opened);
@@ -171,16 +197,26 @@ int CREIFIL(const FileDescription& file) {
 int RBLIFIL(const FileDescription& file) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    if (int e = detail::checkDescription(file, t.fileLimit)) return answer(e);
-    if (!numbersFree(t, file)) return answer(kBadArgument);
+    if (int e = fileCallAllowed(t, file)) return answer(e);
     return answer(RecordFile::rebuild(file));
+}
+
+int CheckFile(const FileDescription& file, std::string& problem) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    problem.clear();
+    if (detail::checkDescription(file, t.fileLimit) != 0 || !numbersFree(t, file)) {
+        problem = "a bad description, or its numbers are in use";
+        return answer(kBadArgument);
+    }
+    return answer(RecordFile::check(file, problem));
 }
 
 int CLIFIL(const FileDescription& file) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
     const auto it = t.files.find(file.dataFileNumber);
-    if (it == t.files.end()) return answer(kBadArgument);
+    if (it == t.files.end() || t.transaction) return answer(kBadArgument);
     const int e = it->second->close();
     t.files.erase(it);
     return answer(e);
@@ -190,7 +226,8 @@ int ADDRES(int number, const void* block, std::size_t length) {
     Table& t = table();
     std::lock_guard lock(t.mutex);
     RecordFile* file = fileOfNumber(t, number);
-    if (!file || !block || length == 0 || length > kMaxRecordLength) return answer(kBadArgument);
+    if (!file || !block || length == 0 || length > kMaxRecordLength || t.transaction)
+        return answer(kBadArgument);
     return answer(file->addResource(static_cast<const std::uint8_t*>(block), length));
 }
 
@@ -293,6 +330,137 @@ int BATSET(int key, BatchRequest* request, void* buffer, std::size_t size, int m
     RecordFile* file = fileOfKey(t, key, index);
     if (!file) return answer(kBadArgument);
     return answer(file->batch(index, request, static_cast<std::uint8_t*>(buffer), size, mode));
+}
+
+// ---- Transactions ------------------------------------------------------------
+
+namespace {
+
+void endTransaction(Table& t) {
+    t.transaction = false;
+    for (auto& [number, file] : t.files)
+        file->setTransaction(false);
+}
+
+void rollbackAll(Table& t) {
+    for (auto& [number, file] : t.files)
+        file->rollback();
+    endTransaction(t);
+}
+
+// A commit mark no earlier transaction used (0 means none).
+std::uint64_t newCommitMark() {
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  static_cast<std::uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::uint64_t mark = 0;
+    while (mark == 0)
+        mark = random();
+    return mark;
+}
+
+int commitAll(Table& t) {
+    std::vector<RecordFile*> written;
+    for (auto& [number, file] : t.files)
+        if (file->written()) written.push_back(file.get());
+    if (written.empty()) return 0;
+    if (written.size() == 1) return written.front()->commit();
+
+    const std::string folder = detail::folderOf(written.front()->dataPath());
+    for (RecordFile* f : written)
+        if (detail::folderOf(f->dataPath()) != folder) return kBadArgument;
+    const detail::FolderLock lock(folder);
+    if (lock.busy()) return kCannotOpen;
+
+    // Each file's commit stores the mark; the journal holds every file's
+    // writes under it, so a file that misses the mark after a kill gets its
+    // writes again.
+    auto step = [](const std::string& name) {
+        if (detail::commitStepHook) detail::commitStepHook(name);
+    };
+    const std::uint64_t mark = newCommitMark();
+    std::vector<detail::JournalPart> parts;
+    for (RecordFile* f : written) {
+        if (int e = f->markCommit(mark)) return e;
+        const auto slash = f->dataPath().find_last_of('/');
+        parts.push_back({slash == std::string::npos ? f->dataPath() : f->dataPath().substr(slash + 1),
+                         f->loggedWrites()});
+    }
+    step("marked");
+    if (int e = detail::writeCommitJournal(folder, mark, parts)) return e;
+    step("journal");
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const int e = written[i]->commit();
+        if (e == 0) {
+            step("commit " + std::to_string(i + 1));
+            continue;
+        }
+        if (i == 0) {
+            // Nothing is committed: the transaction is undone, and so is its
+            // journal, which would otherwise complete it at the next open.
+            detail::removeCommitJournal(folder);
+            return e;
+        }
+        // The files before are committed: the rest get their writes again,
+        // each in a transaction of its own.
+        bool redone = true;
+        for (std::size_t j = i; j < written.size(); ++j) {
+            written[j]->rollback();
+            if (written[j]->redo(parts[j].writes, mark) != 0) redone = false;
+        }
+        if (!redone) {
+            // These files must not be written again before the journal has
+            // completed them at the next open.
+            for (auto it = t.files.begin(); it != t.files.end();)
+                if (std::find(written.begin() + static_cast<long>(i), written.end(),
+                              it->second.get()) != written.end())
+                    it = t.files.erase(it);
+                else
+                    ++it;
+            return kReadWrite;
+        }
+        break;
+    }
+    detail::removeCommitJournal(folder);
+    step("done");
+    return 0;
+}
+
+} // namespace
+
+Transaction::Transaction() : started_(0) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    if (t.transaction) {
+        started_ = answer(kBadArgument);
+        return;
+    }
+    t.transaction = true;
+    for (auto& [number, file] : t.files)
+        file->setTransaction(true);
+}
+
+Transaction::~Transaction() {
+    Abort();
+}
+
+int Transaction::Commit() {
+    if (started_ || ended_) return answer(kBadArgument);
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    ended_ = true;
+    const int e = commitAll(t);
+    if (e) rollbackAll(t);
+    endTransaction(t);
+    return answer(e);
+}
+
+void Transaction::Abort() {
+    if (started_ || ended_) return;
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    ended_ = true;
+    rollbackAll(t);
 }
 
 } // namespace isam

@@ -121,10 +121,12 @@ inline constexpr int kBatchEnd = 1;
 // be called again; open sets stay open.
 int INTISAM(int buffers, int files, int sectors);
 
-// Opens a set by its description. Fails with kCannotOpen when either file is
-// missing or the data file is locked by another process, kDescriptionDiffers
-// when the .IDX or the data file holds another description, kDamaged when the
-// data file is not a sound record file, kBadArgument when the description is
+// Opens a set by its description, after completing what a killed program
+// left unfinished in its folder (RecoverFolder, fileSets.h). Fails with
+// kCannotOpen when either file is missing or the data file is locked by
+// another process, kDescriptionDiffers when the .IDX or the data file holds
+// another description, kDamaged when the data file is not a sound record file
+// (SQLite's integrity check runs on it), kBadArgument when the description is
 // refused (only segment mode 8, segment lengths 2 and 4, unique keys) or its
 // numbers are in use. An open set has no current record.
 int OPNIFIL(const FileDescription& file);
@@ -135,11 +137,13 @@ int OPNIFIL(const FileDescription& file);
 // one. The data file appears whole or not at all.
 int CREIFIL(const FileDescription& file);
 
-// Rebuilds a closed set from its data file: checks the database, recomputes
-// every key value from the record bytes, rebuilds the keys of this
-// description, compacts the file and writes a new .IDX. The set stays closed.
-// A record that does not fit the description (kDamaged) or whose keys collide
-// (kDuplicateKey) makes it fail with the data file unchanged.
+// Rebuilds a closed set from its data file: reads every record without the
+// old indexes (which may be what is damaged), recomputes its key values from
+// its bytes, builds the keys of this description in a new, compact data file
+// that then replaces the old one, and writes a new .IDX. The set stays
+// closed. Records that cannot be read or do not fit the description
+// (kDamaged), or whose keys collide (kDuplicateKey), make it fail with the
+// data file unchanged.
 int RBLIFIL(const FileDescription& file);
 
 // Checkpoints and closes an open set, which then is exactly its two files.
@@ -161,6 +165,10 @@ long GETFIL(int file, int mode);
 // `record`, which must hold the file's record length (for a variable file its
 // fixed part; REDVREC reads the whole), and becomes the file's current record.
 // A search that finds nothing answers kNotFound and leaves the current record.
+// A record whose own key does not stand where the index found it (a damaged
+// file: the key is not the target, not beyond the current record's in the
+// walk's direction) answers kDamaged, so a walk never returns a record twice
+// and always ends.
 
 // Puts a target into key form. Our key form is the segment bytes as they
 // stand, so the target is left as it is; fails only for an unknown key.
@@ -221,6 +229,63 @@ std::size_t GETVLEN(int file);
 // that returns no entry answers kNotFound. A batch keeps its own position and
 // leaves the file's current record alone. Fixed files only.
 int BATSET(int key, BatchRequest* request, void* buffer, std::size_t size, int mode);
+
+// ---- Transactions -------------------------------------------------------------
+
+// A transaction over the open files, for as long as the object lives: the
+// record writes made meanwhile are committed together by Commit(), or undone
+// when the object goes without it (or by Abort()). Until then they are seen by
+// the process's own searches and by nobody else.
+//
+// A transaction that wrote to one file is one SQLite transaction. One that
+// wrote to several commits them in turn, after writing a journal of every
+// write (fileSets.h); a program killed meanwhile leaves all of it or none of
+// it once the set's folder is recovered, which the next open does. The files
+// must then lie in one folder.
+//
+// While it runs, OPNIFIL, CREIFIL, RBLIFIL, CLIFIL, ADDRES and a second
+// transaction are refused (kBadArgument). A write that fails inside it
+// answers its error as usual and changes nothing; the caller decides whether
+// to go on or to abort. After Abort, and after a failed Commit, every file
+// that was written has no current record.
+//
+//   isam::Transaction t;
+//   if (int e = isam::DELREC(4)) return e;     // t rolls back when it goes
+//   ...
+//   return t.Commit();
+class Transaction {
+  public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // 0 when the transaction runs; kBadArgument when another one did already.
+    int Started() const { return started_; }
+    // Commits every file written. 0 or an error number: kReadWrite when a
+    // file refused its commit (the others' parts are then applied again; if
+    // that fails too, those files are closed and the journal completes them
+    // at the next open), kCannotOpen when another process works on the
+    // folder, kBadArgument when the files lie in several folders or the
+    // transaction did not start. Nothing is committed on an error but in
+    // the case above.
+    int Commit();
+    // Undoes every write made in the transaction.
+    void Abort();
+
+  private:
+    int started_;
+    bool ended_ = false;
+};
+
+// ---- Checks -------------------------------------------------------------------
+
+// Checks a closed set thoroughly without changing a record: both files and
+// their descriptions, SQLite's integrity check, and every record's length and
+// stored key values against those its bytes give. 0 when sound; otherwise an
+// error number and `problem` says what is wrong ("integrity check: row 3
+// missing from index k0", ...).
+int CheckFile(const FileDescription& file, std::string& problem);
 
 // The error number of the last failing call, 0 before any.
 int LastError();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/timex.h>
+
 namespace os {
 
 namespace {
@@ -27,11 +29,15 @@ bool isValidSystemTime(const SystemTime& t) {
            t.second <= 60 && t.milliseconds >= 0 && t.milliseconds <= 999;
 }
 
-SystemTime RealClock::now() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
+SystemTime fromTimeT(std::time_t seconds, int milliseconds) {
+    seconds += milliseconds / 1000;
+    milliseconds %= 1000;
+    if (milliseconds < 0) {
+        milliseconds += 1000;
+        --seconds;
+    }
     std::tm tm{};
-    ::gmtime_r(&ts.tv_sec, &tm);
+    ::gmtime_r(&seconds, &tm);
     SystemTime t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;
@@ -39,8 +45,30 @@ SystemTime RealClock::now() {
     t.hour = tm.tm_hour;
     t.minute = tm.tm_min;
     t.second = tm.tm_sec;
-    t.milliseconds = static_cast<int>(ts.tv_nsec / 1000000);
+    t.milliseconds = milliseconds;
     return t;
+}
+
+SystemTime addMilliseconds(const SystemTime& t, long long milliseconds) {
+    const long long total =
+        static_cast<long long>(toTimeT(t)) * 1000 + t.milliseconds + milliseconds;
+    long long seconds = total / 1000, rest = total % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --seconds;
+    }
+    return fromTimeT(static_cast<std::time_t>(seconds), static_cast<int>(rest));
+}
+
+long long millisecondsBetween(const SystemTime& a, const SystemTime& b) {
+    return (static_cast<long long>(toTimeT(b)) - toTimeT(a)) * 1000 + b.milliseconds -
+           a.milliseconds;
+}
+
+SystemTime RealClock::now() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return fromTimeT(ts.tv_sec, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
 std::time_t toTimeT(const SystemTime& t) {
@@ -70,6 +98,13 @@ bool RealClock::set(const SystemTime& t) {
     return false;
 }
 
+bool RealClock::synchronised() {
+    // Modes 0 only reads; any process may ask.
+    timex tx{};
+    if (::adjtimex(&tx) == -1) return false;
+    return (tx.status & STA_UNSYNC) == 0;
+}
+
 RealClock& realClock() {
     // Never destroyed: reader threads may still use it while the process ends.
     static auto* clock = new RealClock;
@@ -89,9 +124,24 @@ bool FakeClock::set(const SystemTime& t) {
     return true;
 }
 
+bool FakeClock::synchronised() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return synchronised_;
+}
+
 void FakeClock::setNow(const SystemTime& t) {
     std::lock_guard<std::mutex> lock(mutex_);
     now_ = t;
+}
+
+void FakeClock::advance(long long milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    now_ = addMilliseconds(now_, milliseconds);
+}
+
+void FakeClock::setSynchronised(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    synchronised_ = on;
 }
 
 std::vector<SystemTime> FakeClock::sets() const {

@@ -54,6 +54,12 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
+bool refuse(std::string* error, SerialSettingsFault* fault, SerialSettingsFault::Kind kind,
+            const std::string& field, const std::string& message) {
+    if (fault) *fault = SerialSettingsFault{kind, field};
+    return fail(error, message);
+}
+
 // Never destroyed: a reader may reopen its line while the process ends.
 std::mutex& deviceTableMutex() {
     static auto* m = new std::mutex;
@@ -79,14 +85,19 @@ int comNumber(const std::string& device) {
 
 } // namespace
 
-bool parseSerialSettings(const char* text, SerialSettings& out, std::string* error) {
-    if (!text) return fail(error, "no serial settings");
+bool parseSerialSettings(const char* text, SerialSettings& out, std::string* error,
+                         SerialSettingsFault* fault) {
+    using K = SerialSettingsFault::Kind;
+    if (fault) *fault = SerialSettingsFault{};
+    if (!text) return refuse(error, fault, K::Form, "", "no serial settings");
     std::string s(text);
     std::size_t colon = s.find(':');
-    if (colon == std::string::npos) return fail(error, "serial settings without \":\": " + s);
+    if (colon == std::string::npos)
+        return refuse(error, fault, K::Form, s, "serial settings without \":\": " + s);
     SerialSettings r;
     r.device = trimmed(s.substr(0, colon));
-    if (r.device.empty()) return fail(error, "serial settings without a device: " + s);
+    if (r.device.empty())
+        return refuse(error, fault, K::Form, s, "serial settings without a device: " + s);
 
     std::string fields[6];
     int count = 0;
@@ -98,35 +109,39 @@ bool parseSerialSettings(const char* text, SerialSettings& out, std::string* err
         start = comma + 1;
     }
     if (count < 4 || count > 5)
-        return fail(error, "serial settings need rate, parity, data and stop bits: " + s);
+        return refuse(error, fault, K::Form, s,
+                      "serial settings need rate, parity, data and stop bits: " + s);
 
     unsigned baud = 0;
-    if (!parseUnsigned(fields[0], baud)) return fail(error, "bad baud rate: " + fields[0]);
+    if (!parseUnsigned(fields[0], baud))
+        return refuse(error, fault, K::Baud, fields[0], "bad baud rate: " + fields[0]);
     bool known = false;
     for (const BaudEntry& e : kBaudRates)
         known = known || e.rate == baud;
-    if (!known) return fail(error, "unsupported baud rate: " + fields[0]);
+    if (!known)
+        return refuse(error, fault, K::Baud, fields[0], "unsupported baud rate: " + fields[0]);
     r.baud = baud;
 
     if (fields[1].size() != 1 ||
         !std::strchr("NOEMS", std::toupper(static_cast<unsigned char>(fields[1][0]))))
-        return fail(error, "bad parity: " + fields[1]);
+        return refuse(error, fault, K::Parity, fields[1], "bad parity: " + fields[1]);
     r.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[1][0])));
 
     unsigned bits = 0;
     if (!parseUnsigned(fields[2], bits) || bits < 5 || bits > 8)
-        return fail(error, "bad data bits: " + fields[2]);
+        return refuse(error, fault, K::DataBits, fields[2], "bad data bits: " + fields[2]);
     r.dataBits = static_cast<int>(bits);
 
     if (!parseUnsigned(fields[3], bits) || (bits != 1 && bits != 2))
-        return fail(error, "bad stop bits: " + fields[3]);
+        return refuse(error, fault, K::StopBits, fields[3], "bad stop bits: " + fields[3]);
     r.stopBits = static_cast<int>(bits);
 
     if (count == 5) {
         char h = fields[4].size() == 1
                      ? static_cast<char>(std::toupper(static_cast<unsigned char>(fields[4][0])))
                      : 0;
-        if (h != 'X' && h != 'P') return fail(error, "bad handshake: " + fields[4]);
+        if (h != 'X' && h != 'P')
+            return refuse(error, fault, K::Handshake, fields[4], "bad handshake: " + fields[4]);
         r.handshake = h;
     }
     out = r;
@@ -219,6 +234,7 @@ bool SerialPort::reopen() {
 bool SerialPort::openLocked() {
     SerialSettings s;
     std::string why;
+    errorNumber_ = 0;
     if (!parseSerialSettings(text_.c_str(), s, &why)) {
         error_ = why;
         return false;
@@ -230,11 +246,13 @@ bool SerialPort::openLocked() {
         return false;
     }
     if (!ensureWakePipe()) {
+        errorNumber_ = errno;
         error_ = std::string("cannot make a wake-up pipe: ") + std::strerror(errno);
         return false;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        errorNumber_ = errno;
         error_ = path + ": " + std::strerror(errno);
         return false;
     }
@@ -243,12 +261,14 @@ bool SerialPort::openLocked() {
 
     termios t{};
     if (::tcgetattr(fd, &t) != 0) {
+        errorNumber_ = errno;
         error_ = path + ": not a serial line: " + std::strerror(errno);
         ::close(fd);
         return false;
     }
     setRawTermios(s, t);
     if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+        errorNumber_ = errno;
         error_ = path + ": cannot set the line: " + std::strerror(errno);
         ::close(fd);
         return false;

@@ -19,14 +19,21 @@ struct SerialSettings {
     char handshake = 0;   // 0 none, 'X' XON/XOFF, 'P' RTS/CTS hardware handshake
 };
 
+// What a refused settings text got wrong, and the field as written.
+struct SerialSettingsFault {
+    enum Kind { None, Form, Baud, Parity, DataBits, StopBits, Handshake } kind = None;
+    std::string field; // the offending field (Form: the whole text)
+};
+
 // Reads a settings text "DEVICE:BAUD,PARITY,DATA,STOP[,HANDSHAKE]". The device
 // is everything before the first ":" (so "COM10" works); the baud rate may carry
 // leading zeros ("04800"); the parity letter is taken in either case; spaces
-// around the fields are allowed. Returns false with a message in *error (when
-// not null) for a missing device, a rate that is not a standard one, an unknown
-// parity or handshake letter, data bits outside 5..8 or stop bits other than 1
-// and 2.
-bool parseSerialSettings(const char* text, SerialSettings& out, std::string* error = nullptr);
+// around the fields are allowed. Returns false with a message in *error and
+// what was wrong in *fault (each when not null) for a missing ":", device or
+// field (Form), a rate that is not a standard one, an unknown parity or
+// handshake letter, data bits outside 5..8 or stop bits other than 1 and 2.
+bool parseSerialSettings(const char* text, SerialSettings& out, std::string* error = nullptr,
+                         SerialSettingsFault* fault = nullptr);
 
 // Turns t into a raw line (no echo, no line editing, no character
 // translation, reads return what has arrived) at the given rate, parity, data
@@ -87,6 +94,11 @@ class SerialPort {
     void wake();
 
     const std::string& lastError() const { return error_; }
+    // The errno of the system call behind the last failed open (ENOENT for a
+    // device that is not there, EACCES, EBUSY, ENOTTY for a file that is no
+    // serial line, ...); 0 after a success and when the settings text itself
+    // was refused (a malformed text, or a COM name that maps to no device).
+    int lastErrorNumber() const { return errorNumber_; }
     const SerialSettings& settings() const { return settings_; }
 
   private:
@@ -103,6 +115,7 @@ class SerialPort {
     std::string text_;
     SerialSettings settings_;
     std::string error_;
+    int errorNumber_ = 0;
 };
 
 } // namespace os

@@ -82,10 +82,30 @@ bool socketAddress(const std::string& path, sockaddr_un& address) {
 
 std::string presenceBase(const std::string& title) {
     const std::string folder = runtimeFolder();
-    return folder.empty() ? "" : folder + "window-" + percentEncoded(title);
+    if (folder.empty()) return "";
+    const std::string desktop = desktopName();
+    // "@" never stands unencoded in either part, so no two pairs share a name.
+    return folder + "window-" + percentEncoded(title) +
+           (desktop.empty() ? "" : "@" + percentEncoded(desktop));
 }
 
 } // namespace
+
+std::string desktopName() {
+    const char* x = std::getenv("DISPLAY");
+    if (x && *x) {
+        std::string display = x;
+        // ":0.1" and ":0" are the one display :0.
+        const std::size_t colon = display.rfind(':');
+        if (colon != std::string::npos) {
+            const std::size_t dot = display.find('.', colon);
+            if (dot != std::string::npos) display.erase(dot);
+        }
+        return display;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? wayland : "";
+}
 
 std::string runtimeFolder() {
     std::string folder;
@@ -163,6 +183,11 @@ LockResult PresenceLock::acquire(const std::string& title) {
         ::close(fd);
         return LockResult::Failed;
     }
+    // Who holds it, for the message of a second start.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const bool noted =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == ssize_t(pid.size());
+    (void)noted; // the lock holds all the same; only that message loses the process
     fd_ = fd;
     socket_ = s;
     socketPath_ = address.sun_path;
@@ -176,6 +201,25 @@ int PresenceLock::takeActivationRequests() {
     while (::recv(socket_, byte, sizeof byte, MSG_DONTWAIT) >= 0)
         ++count;
     return count;
+}
+
+std::string presenceLockPath(const std::string& title) {
+    const std::string base = title.empty() ? "" : presenceBase(title);
+    return base.empty() ? "" : base + ".lock";
+}
+
+long presenceLockHolder(const std::string& title) {
+    const std::string path = presenceLockPath(title);
+    if (path.empty() || !isLocked(path)) return 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return 0;
+    char text[24] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    long pid = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && pid < 1'000'000'000; ++i)
+        pid = pid * 10 + (text[i] - '0');
+    return pid;
 }
 
 bool isWindowPresent(const char* title) {

@@ -7,8 +7,8 @@
 // (F_OFD_SETLK): like flock they belong to the open file, not to the process,
 // and unlike flock they can be tested without being taken, so asking whether
 // a window is present never makes a program that starts at that moment
-// believe it is the second one. The locks are per user, as window titles are
-// per desktop.
+// believe it is the second one. The locks are per user, and presence locks
+// per desktop, as window titles are.
 #pragma once
 
 #include <string>
@@ -47,10 +47,18 @@ class SingleInstanceLock {
     int fd_ = -1;
 };
 
-// Marks a main window with its title as present: the lock
-// "window-<percent-encoded title>.lock" and, beside it, a socket
-// "window-<percent-encoded title>.sock" on which other programs ask the holder
-// to bring its window to the front (requestActivation).
+// The desktop programs show on, as window titles are looked for on one
+// desktop: the X display ($DISPLAY without its screen number, so ":0.0" is
+// ":0"), else the Wayland display ($WAYLAND_DISPLAY); "" without either.
+std::string desktopName();
+
+// Marks a main window with its title as present on this desktop: the lock
+// "window-<percent-encoded title>@<percent-encoded desktop>.lock" (without a
+// desktop, "window-<percent-encoded title>.lock") and, beside it, a socket of
+// the same name ending ".sock" on which other programs ask the holder to bring
+// its window to the front (requestActivation). A copy on another display, or
+// left by another login on one, never counts. The holder writes its process
+// id into the lock file (presenceLockHolder).
 class PresenceLock {
   public:
     PresenceLock() = default;
@@ -76,6 +84,12 @@ class PresenceLock {
     int socket_ = -1;
     std::string socketPath_;
 };
+
+// Where the presence lock of `title` on this desktop is ("" for an empty title
+// or no runtime folder), and the process id its holder wrote there (0 when
+// nobody holds it or the file tells no process).
+std::string presenceLockPath(const std::string& title);
+long presenceLockHolder(const std::string& title);
 
 // True while anyone (this process included) holds the presence lock of
 // `title`. An empty or null title gives false: a search without a title could

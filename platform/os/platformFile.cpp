@@ -79,6 +79,14 @@ PlatformSettings readPlatformFile(const std::string& path) {
         const int n = comNumber(e.key);
         if (n > 0 && !e.value.empty()) settings.ports.push_back({n, e.value});
     }
+    for (const ProfileEntry& e : profileSection(lines, "CLOCK")) {
+        std::size_t length;
+        if (e.key.size() != 10 || !startsWithNoCase(e.key, "SetFromGps", length)) continue;
+        // The first key line wins; a value without a leading number leaves the default.
+        if (!e.value.empty() && e.value[0] >= '0' && e.value[0] <= '9')
+            settings.setClockFromGps = std::strtol(e.value.c_str(), nullptr, 10) != 0;
+        break;
+    }
     return settings;
 }
 

@@ -9,6 +9,9 @@
 //   [PORTS]
 //   ; the device that "COM1" opens
 //   COM1=/dev/ttyUSB0
+//   [CLOCK]
+//   ; 0: the navigation program never sets the system clock from the GPS
+//   SetFromGps=0
 //
 // The file is read with the profile rules of privateProfile.h (a ";" line is a
 // comment); its values are Linux paths, taken as bytes.
@@ -38,6 +41,9 @@ struct PlatformPort {
 struct PlatformSettings {
     std::vector<PlatformDrive> drives;
     std::vector<PlatformPort> ports;
+    // [CLOCK] SetFromGps: whether the navigation program may set the system
+    // clock from GPS fixes. 1 unless the key's leading number is 0.
+    bool setClockFromGps = true;
 };
 
 // Where the platform file is looked for.

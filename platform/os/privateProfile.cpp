@@ -76,14 +76,17 @@ std::uint32_t copyKeyList(const std::vector<ProfileEntry>& entries, char* buffer
     }
     std::size_t used = 0;
     for (const ProfileEntry& e : entries) {
-        if (e.key.empty()) continue; // would end the list early
-        if (used + e.key.size() + 1 > size - 1) {
+        // A name is listed up to a NUL inside it, as a reader of the list
+        // reads it; an empty one is left out, as it would end the list early.
+        const std::string_view name(e.key.c_str());
+        if (name.empty()) continue;
+        if (used + name.size() + 1 > size - 1) {
             // Only whole names: a cut "255" would read as a key "25".
             std::memset(buffer + used, 0, size - used);
             return size - 2;
         }
-        std::memcpy(buffer + used, e.key.data(), e.key.size());
-        used += e.key.size();
+        std::memcpy(buffer + used, name.data(), name.size());
+        used += name.size();
         buffer[used++] = '\0';
     }
     buffer[used] = '\0';

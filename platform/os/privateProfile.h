@@ -31,7 +31,8 @@ namespace os {
 // null section gives the default.
 //
 // A null `key` lists the section's key names instead: each followed by a NUL,
-// the list ended by one more NUL; the result counts the bytes before that final
+// the list ended by one more NUL (a name holding a NUL is listed up to it, and
+// one that is empty there is left out, so only the end has two NULs); the result counts the bytes before that final
 // NUL. A list that does not fit keeps only the names that fit whole, is filled
 // with NULs to the end of the buffer (so it still ends in two NULs) and gives
 // size - 2. A missing file or section gives an empty list and 0.

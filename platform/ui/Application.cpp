@@ -13,12 +13,15 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <functional>
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -117,7 +120,10 @@ QuitReceiver& quitReceiver() {
     return r;
 }
 
-// SIGTERM and SIGINT arrive through a pipe, so that the loop handles them.
+// SIGTERM, SIGINT and SIGHUP arrive through a pipe, so that the loop handles
+// them. The handlers are in place while any TStopSignals or TSignalCloser
+// lives; the innermost closer runs the stop.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int signalPipe[2] = {-1, -1};
 
 extern "C" void onSignal(int) {
@@ -127,15 +133,76 @@ extern "C" void onSignal(int) {
     errno = saved;
 }
 
+struct StopSignals {
+    int users = 0;
+    struct sigaction old[std::size(kStopSignals)]{};
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::vector<const std::function<void()>*> closers; // the innermost last
+    bool requested = false;
+};
+
+StopSignals& stopSignals() {
+    static StopSignals s;
+    return s;
+}
+
 // Runs close once no modal runs any more: modals running now are cancelled
-// first, and the close waits until they have returned.
+// first, and the close waits until they have returned. From the close on, the
+// loop stops as the user's close would, and modals are asked as usual.
 void closeAfterModals(const std::function<void()>& close) {
     if (InModalLoop()) {
         CancelModalLoops();
         QTimer::singleShot(10, [close] { closeAfterModals(close); });
         return;
     }
+    stopSignals().requested = false;
     close();
+}
+
+// A stop signal: running modals are cancelled, and later ones too (they
+// return at once); the innermost closer, when a loop has one, then closes.
+void onStopSignal() {
+    StopSignals& s = stopSignals();
+    char b[16];
+    while (read(signalPipe[0], b, sizeof b) > 0) {
+    }
+    s.requested = true;
+    if (s.closers.empty()) {
+        CancelModalLoops();
+        return;
+    }
+    closeAfterModals(*s.closers.back());
+}
+
+void catchStopSignals() {
+    StopSignals& s = stopSignals();
+    if (s.users++ > 0) return;
+    s.requested = false;
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signalPipe[0] = signalPipe[1] = -1;
+    if (signalPipe[0] < 0) return;
+    char buf[16];
+    while (read(signalPipe[0], buf, sizeof buf) > 0) {
+    } // signals of an earlier run are not this one's
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &sa, &s.old[i]);
+    s.notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(s.notifier.get(), &QSocketNotifier::activated, s.notifier.get(),
+                     [] { onStopSignal(); });
+}
+
+void releaseStopSignals() {
+    StopSignals& s = stopSignals();
+    if (s.users == 0 || --s.users > 0) return;
+    s.requested = false;
+    if (!s.notifier) return;
+    s.notifier.reset();
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &s.old[i], nullptr);
 }
 
 } // namespace
@@ -163,8 +230,6 @@ struct TApplication::Private {
     QMetaObject::Connection idle;
     std::unique_ptr<QSocketNotifier> presenceNotifier;
     os::PresenceLock* presence = nullptr;
-    struct sigaction oldTerm {
-    }, oldInt{};
     bool inIdle = false;
 };
 
@@ -250,8 +315,10 @@ int TApplication::Run() {
     EnsureQtApplication();
     if (!InitInstance()) return -1;
 
-    // SIGTERM and SIGINT close the main window as the user would.
+    // SIGTERM, SIGINT and SIGHUP close the main window as the user would;
+    // a quit already on its way (a fatal error's) keeps its code.
     const TSignalCloser closer([this] {
+        if (quitState.requested) return;
         if (mainWindow_ && mainWindow_->IsWindow())
             mainWindow_->PostMessage(WM_CLOSE);
         else
@@ -277,46 +344,77 @@ int TApplication::Run() {
 }
 
 struct TSignalCloser::Private {
-    std::unique_ptr<QSocketNotifier> notifier;
-    struct sigaction oldTerm {
-    }, oldInt{};
+    std::function<void()> close;
 };
 
 TSignalCloser::TSignalCloser(std::function<void()> close) : p_(std::make_unique<Private>()) {
     EnsureQtApplication();
-    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        signalPipe[0] = signalPipe[1] = -1;
-    if (signalPipe[0] < 0) return;
-    char buf[16];
-    while (read(signalPipe[0], buf, sizeof buf) > 0) {
-    } // signals of an earlier run are not this one's
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, &p_->oldTerm);
-    sigaction(SIGINT, &sa, &p_->oldInt);
-    p_->notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(p_->notifier.get(), &QSocketNotifier::activated, p_->notifier.get(),
-                     [close = std::move(close)] {
-                         char b[16];
-                         while (read(signalPipe[0], b, sizeof b) > 0) {
-                         }
-                         closeAfterModals(close);
-                     });
+    p_->close = std::move(close);
+    catchStopSignals();
+    StopSignals& s = stopSignals();
+    s.closers.push_back(&p_->close);
+    // A stop asked for before this loop had a closer: close once it runs.
+    if (s.requested) QTimer::singleShot(0, [close = p_->close] { closeAfterModals(close); });
 }
 
 TSignalCloser::~TSignalCloser() {
-    if (!p_->notifier) return;
+    std::erase(stopSignals().closers, &p_->close);
+    releaseStopSignals();
+}
+
+TStopSignals::TStopSignals() {
+    EnsureQtApplication();
+    catchStopSignals();
+}
+
+TStopSignals::~TStopSignals() {
+    releaseStopSignals();
+}
+
+bool StopSignalled() {
+    return stopSignals().requested;
+}
+
+struct TLoopNotice::Private {
+    int pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+TLoopNotice::TLoopNotice(std::function<void()> handler) : p_(std::make_unique<Private>()) {
+    EnsureQtApplication();
+    if (pipe2(p_->pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        p_->pipe[0] = p_->pipe[1] = -1;
+        return;
+    }
+    p_->notifier = std::make_unique<QSocketNotifier>(p_->pipe[0], QSocketNotifier::Read);
+    QObject::connect(p_->notifier.get(), &QSocketNotifier::activated, p_->notifier.get(),
+                     [fd = p_->pipe[0], handler = std::move(handler)] {
+                         char b[64];
+                         while (read(fd, b, sizeof b) > 0) {
+                         }
+                         handler();
+                     });
+}
+
+TLoopNotice::~TLoopNotice() {
     p_->notifier.reset();
-    sigaction(SIGTERM, &p_->oldTerm, nullptr);
-    sigaction(SIGINT, &p_->oldInt, nullptr);
+    for (int& fd : p_->pipe)
+        if (fd >= 0) close(std::exchange(fd, -1));
+}
+
+void TLoopNotice::Raise() {
+    if (p_->pipe[1] < 0) return;
+    const char b = 1;
+    // A full pipe already holds a raise the handler has yet to answer.
+    [[maybe_unused]] const ssize_t n = write(p_->pipe[1], &b, 1);
 }
 
 void PostQuitMessage(int exitCode) {
     EnsureQtApplication();
+    // The first quit asked for ends the loop with its code, as the first quit
+    // message taken from the queue would.
+    if (!quitState.requested) quitState.code = exitCode;
     quitState.requested = true;
-    quitState.code = exitCode;
     QCoreApplication::postEvent(&quitReceiver(), new QEvent(kQuitEvent));
 }
 

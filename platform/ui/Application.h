@@ -14,8 +14,9 @@
 //   client's requests). Tests run one pass with RunIdle().
 // - ProcessAppMsg sees every key press (WM_KEYDOWN) and mouse move
 //   (WM_MOUSEMOVE) before the window it is meant for; answering true swallows it.
-// - SIGTERM and SIGINT close the main window as the user would (WM_CLOSE, so
-//   CanClose is asked); modals running at that moment are cancelled first.
+// - SIGTERM, SIGINT and SIGHUP close the main window as the user would
+//   (WM_CLOSE, so CanClose is asked); modals running at that moment are
+//   cancelled first, and later ones return at once (TStopSignals).
 // - An activation request on the watched presence lock restores a minimised
 //   main window and raises it.
 #pragma once
@@ -100,11 +101,12 @@ class TApplication : public TEventHandler {
     std::unique_ptr<Private> p_;
 };
 
-// While it lives, SIGTERM and SIGINT call close on the loop's thread, as the
-// user closing the main window would; modals running at that moment are
-// cancelled first (IDCANCEL) and close runs once they have returned.
-// TApplication::Run keeps one; the setup program's form layer keeps its own.
-// One lives at a time.
+// While it lives, SIGTERM, SIGINT and SIGHUP call close on the loop's thread,
+// as the user closing the main window would; modals running at that moment
+// are cancelled first (IDCANCEL) and close runs once they have returned. A
+// signal that came before (while only a TStopSignals caught it) closes as soon
+// as the loop runs. TApplication::Run keeps one; the setup program's form
+// layer keeps its own. The innermost one alive closes.
 class TSignalCloser {
   public:
     explicit TSignalCloser(std::function<void()> close);
@@ -117,12 +119,51 @@ class TSignalCloser {
     std::unique_ptr<Private> p_;
 };
 
+// While it lives, SIGTERM, SIGINT and SIGHUP stop the program in order however
+// far it has come: a modal running then is cancelled (a box answers as Escape
+// would, a dialog or form IDCANCEL), every later one returns so at once
+// without showing until the loop's closer (TSignalCloser) has closed, which it
+// does as soon as a loop runs. A program's main keeps one around its whole
+// run, so a signal during a box of the start does not end the process by the
+// signal.
+class TStopSignals {
+  public:
+    TStopSignals();
+    ~TStopSignals(); // the signals' earlier handling comes back with the last
+    TStopSignals(const TStopSignals&) = delete;
+    TStopSignals& operator=(const TStopSignals&) = delete;
+};
+
+// True from a stop signal until a loop's closer has closed (or the last
+// TStopSignals or TSignalCloser has gone).
+bool StopSignalled();
+
+// A notice from another thread to the loop's thread: Raise (callable from any
+// thread) makes the handler run on the thread that made the notice, the next
+// time its loop, or a modal's loop, handles events. Raises that come before the
+// handler has run are answered by one run. The handler never runs after the
+// notice is destroyed; destroy it only once no other thread can raise it.
+class TLoopNotice {
+  public:
+    explicit TLoopNotice(std::function<void()> handler);
+    ~TLoopNotice();
+    TLoopNotice(const TLoopNotice&) = delete;
+    TLoopNotice& operator=(const TLoopNotice&) = delete;
+
+    void Raise();
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> p_;
+};
+
 // The application object that exists now (the last made), or null.
 TApplication* GetApplicationObject();
 
 // Ends the innermost running loops and then the main loop with the exit code:
 // every loop running now ends; called before the main loop starts, the main loop
-// ends as soon as it starts.
+// ends as soon as it starts. While a quit is on its way, a second one changes
+// nothing: the first code stands.
 void PostQuitMessage(int exitCode);
 
 } // namespace ui

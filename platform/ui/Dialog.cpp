@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,8 +326,13 @@ int TDialog::Execute() {
 void TDialog::SetupWindow() {
     TWindow::SetupWindow();
     QWidget* w = GetHandle();
-    if (w && (Attr.Style & WS_CHILD) && (Attr.W == CW_USEDEFAULT || Attr.H == CW_USEDEFAULT))
-        w->adjustSize();
+    if (!w) return;
+    // Until it is shown a widget has a size of its own making, not its items'.
+    if (Attr.W == CW_USEDEFAULT || Attr.H == CW_USEDEFAULT) w->adjustSize();
+    if (w->isWindow()) KeepOnScreen(w);
+    // The items stand where they will be shown, so their rectangles can be
+    // asked for (the mouse put on a button) before the dialog shows.
+    if (QLayout* layout = w->layout()) layout->activate();
 }
 
 void TDialog::Destroy(int retVal) {

@@ -100,9 +100,9 @@ class TDialog : public TWindow {
     DECLARE_RESPONSE_TABLE(TDialog);
 
   protected:
-    // Creates the child windows; a child dialog (WS_CHILD) whose size was not
-    // given then takes the size its items ask for, so that its set-up can
-    // place it by its size.
+    // Creates the child windows; a dialog whose size was not given then takes
+    // the size its items ask for (and a top-level one is kept on the screen),
+    // so that its set-up can place it by its size.
     void SetupWindow() override;
     void CmOk();
     void CmCancel();
@@ -113,6 +113,7 @@ class TDialog : public TWindow {
     QWidget* ChildContainer() const override;
     bool StopsCommands() const override { return true; }
     QWidget* FindItem(int id) const override;
+    bool KeepsOnScreen() const override { return true; }
     QWidget* CellFor(int id) const override;
     // Makes the window for a modal run (not shown); false when it cannot be made.
     bool CreateModal();

@@ -30,6 +30,8 @@ class TBoxTask : public TModalTask {
     std::string GetText() const override;    // UTF-8
     int RunInteractive() override;
     int RunUnattended() override { return DefaultAnswer(); }
+    // Escape's answer: IDCANCEL in a box with Cancel, else IDOK.
+    int RunCancelled() override { return (flags_ & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK; }
 
     UINT Flags() const { return flags_; }
     const std::string& Cp1252Text() const { return text_; }

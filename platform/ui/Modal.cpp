@@ -70,6 +70,8 @@ int RunModal(TModalTask& task) {
     struct Leave {
         ~Leave() { --modalDepth; }
     } leave;
+    // The program is stopping on a signal: nobody is asked any more.
+    if (StopSignalled()) return task.RunCancelled();
     return GetModalRunner()->Run(task);
 }
 

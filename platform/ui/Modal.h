@@ -34,6 +34,9 @@ class TModalTask {
     // Runs it with nobody there: a box answers its default button, a dialog or
     // form is set up and then cancelled. Returns the closing id.
     virtual int RunUnattended() = 0;
+    // Ends it at once as cancelled, while the program stops: a box answers as
+    // Escape would, a dialog or form runs as unattended. Returns the closing id.
+    virtual int RunCancelled() { return RunUnattended(); }
 };
 
 class TModalRunner {

@@ -660,10 +660,33 @@ bool TWindow::SetWindowPos(HWND insertAfter, int x, int y, int w, int h, UINT fl
     // A top-level window's position is that of its frame, as on screen.
     if (!(flags & SWP_NOMOVE)) widget->move(x, y);
     if (!(flags & SWP_NOSIZE)) widget->resize(std::max(w, 0), std::max(h, 0));
+    if (widget->isWindow() && KeepsOnScreen()) KeepOnScreen(widget);
+    // A hidden window lays out its items only when shown: lay them out now,
+    // so their rectangles are those it will show.
+    if (!(flags & SWP_NOSIZE) && !widget->isVisible())
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
     if (!(flags & SWP_NOZORDER)) widget->raise();
     if (!(flags & SWP_NOACTIVATE) && widget->isWindow() && widget->isVisible())
         widget->activateWindow();
     return true;
+}
+
+void KeepOnScreen(QWidget* window) {
+    const gdi::DeviceCaps screen = GetScreenCaps();
+    if (screen.horzRes <= 0 || screen.vertRes <= 0) return;
+    // The frame may be larger than the widget by the window manager's border.
+    const QRect frame = window->frameGeometry();
+    const int extraW = frame.width() - window->width(), extraH = frame.height() - window->height();
+    const int w = std::min(frame.width(), screen.horzRes),
+              h = std::min(frame.height(), screen.vertRes);
+    if (w != frame.width() || h != frame.height())
+        window->resize(std::max(w - extraW, 0), std::max(h - extraH, 0));
+    const int x = std::clamp(frame.left(), 0, screen.horzRes - w);
+    const int y = std::clamp(frame.top(), 0, screen.vertRes - h);
+    if (x != frame.left() || y != frame.top()) window->move(x, y);
 }
 
 TRect TWindow::GetClientRect() const {

@@ -116,7 +116,9 @@ class TWindow : public TEventHandler {
     void MoveWindow(int x, int y, int w, int h, bool repaint = false);
     // Moves and sizes; x and y are parent-client coordinates for a child window
     // and screen coordinates otherwise. Without SWP_NOZORDER the window is
-    // raised; without SWP_NOACTIVATE a top-level window is activated.
+    // raised; without SWP_NOACTIVATE a top-level window is activated. A
+    // top-level dialog is kept wholly on the screen (GetScreenCaps): moved
+    // back inside, and no larger than the screen.
     bool SetWindowPos(HWND insertAfter, int x, int y, int w, int h, UINT flags);
     TRect GetClientRect() const;
     TRect GetWindowRect() const; // screen coordinates, frame included
@@ -191,6 +193,9 @@ class TWindow : public TEventHandler {
     virtual std::vector<TWindow*> CommandDelegates() const;
     // Whether commands stop here (dialogs).
     virtual bool StopsCommands() const;
+    // Whether a top-level window of this kind is kept wholly on the screen
+    // when it is placed (dialogs): see SetWindowPos.
+    virtual bool KeepsOnScreen() const { return false; }
     // The widget of item id (dialogs: template items; others: child windows).
     virtual QWidget* FindItem(int id) const;
     // The cell a child window of this id fills (dialogs' custom items), or null.

@@ -119,4 +119,8 @@ int PaintDepth();
 // Boxes that waited for a paint run now.
 void RunDeferredBoxes();
 
+// Moves a top-level widget back inside the screen (GetScreenCaps), and makes
+// it no larger than the screen.
+void KeepOnScreen(QWidget* window);
+
 } // namespace ui

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -245,6 +246,9 @@ TChartCopier::TChartCopier() {
         return os::copyFile(from, to, false, false);
     };
     calls_.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+    calls_.exchange = [](const char* a, const char* b) {
+        return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+    };
     calls_.syncFileSystem = syncFileSystem;
     calls_.navigatorRunning = AnyNavigatorRunning;
 }
@@ -450,21 +454,36 @@ TChartCopyResult TChartCopier::Run(const TChartCopyJob& job, const TChartCopyObs
     if (calls_.syncFileSystem(staging) != 0)
         return abandon(TCopyOutcome::CopyError, job.Destination, errno);
 
-    // The swap.
+    // The swap. With an old tree, one step: the two folders exchange their
+    // names, so the chart folder is never missing; the old tree is then
+    // deleted under the staging name. Only where the file system refuses the
+    // exchange does the old tree go aside first.
     const bool hadOld = present(target);
-    if (hadOld && calls_.rename(target.c_str(), aside.c_str()) != 0)
-        return abandon(TCopyOutcome::CopyError, job.Destination, errno);
-    if (calls_.rename(staging.c_str(), target.c_str()) != 0) {
-        const int swapError = errno;
-        if (hadOld) calls_.rename(aside.c_str(), target.c_str());
-        return abandon(TCopyOutcome::CopyError, job.Destination, swapError);
+    std::string old;
+    if (!hadOld) {
+        if (calls_.rename(staging.c_str(), target.c_str()) != 0)
+            return abandon(TCopyOutcome::CopyError, job.Destination, errno);
+    } else if (calls_.exchange(staging.c_str(), target.c_str()) == 0) {
+        old = staging;
+    } else {
+        const int exchangeError = errno;
+        if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP)
+            return abandon(TCopyOutcome::CopyError, job.Destination, exchangeError);
+        if (calls_.rename(target.c_str(), aside.c_str()) != 0)
+            return abandon(TCopyOutcome::CopyError, job.Destination, errno);
+        if (calls_.rename(staging.c_str(), target.c_str()) != 0) {
+            const int swapError = errno;
+            calls_.rename(aside.c_str(), target.c_str());
+            return abandon(TCopyOutcome::CopyError, job.Destination, swapError);
+        }
+        old = aside;
     }
     syncFolder(parent);
 
     if (hadOld) {
         std::string text;
         int deleteError = 0;
-        if (!removeTree(aside, &text, &deleteError)) {
+        if (!removeTree(old, &text, &deleteError)) {
             r.Outcome = TCopyOutcome::DeleteError;
             r.Path = text;
             r.Error = deleteError;

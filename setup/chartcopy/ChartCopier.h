@@ -8,10 +8,14 @@
 // Nothing of the user's charts is lost by a failure:
 // - Replacing kinds copy into a staging folder beside the destination
 //   (".<name>.ostrel-new", on the same file system). Only when every file is
-//   there is the file system synced, the old tree renamed aside
-//   (".<name>.ostrel-old"), the staging folder renamed to the destination and
-//   the old tree deleted. A failure before the swap deletes only the staging
-//   folder; a failure during it puts the old tree back.
+//   there is the file system synced and the staging folder swapped with the
+//   destination in one step (renameat2 with RENAME_EXCHANGE), so the chart
+//   folder always exists, old or new; the old tree, now under the staging
+//   name, is then deleted. A first copy is a plain rename. Where the file
+//   system refuses the exchange, the old tree is renamed aside
+//   (".<name>.ostrel-old") and the staging folder renamed to the destination.
+//   A failure before the swap deletes only the staging folder; a failure
+//   during it puts the old tree back.
 // - Kind '2' copies each file to ".<file>.ostrel-new" in its folder and
 //   renames it over the old one, so every file is either old or new; one sync
 //   follows the last file.
@@ -108,6 +112,9 @@ struct TChartCopyCalls {
     // Copies a regular file, overwriting; false with errno set.
     std::function<bool(const std::string& from, const std::string& to)> copyFile;
     std::function<int(const char* from, const char* to)> rename;
+    // Swaps the names of two folders in one step; 0 or -1 with errno (EINVAL
+    // where the file system cannot, which makes the copy use two renames).
+    std::function<int(const char* a, const char* b)> exchange;
     // Flushes the file system that holds the folder; 0 or -1 with errno.
     std::function<int(const std::string& folder)> syncFileSystem;
     std::function<bool()> navigatorRunning;

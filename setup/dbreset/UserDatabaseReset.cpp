@@ -6,6 +6,7 @@
 #include "shell/NavigatorPresence.h"
 #include "shell/TrimBlanks.h"
 
+#include "isam/fileSets.h"
 #include "isam/isam.h"
 #include "os/codePage.h"
 #include "os/drives.h"
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -60,13 +60,6 @@ std::string temporaryOf(const std::string& live) {
 std::string textOf(const std::string& linuxPath) {
     const std::string text = os::windowsPath(linuxPath);
     return text.empty() ? os::utf8ToCp1252(linuxPath) : text;
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // One of the six files: its backup, its live path and, for a data file, the
@@ -151,6 +144,10 @@ TResetResult ResetUserDatabase(const std::string& installationDir, const std::st
     for (const Item& item : items)
         if (!regularFile(item.backup)) return fail(textOf(item.backup), ENOENT);
 
+    // A reset killed half-way is completed or undone first; what an older
+    // reset without a journal left is cleared after.
+    if (int e = isam::RecoverFolder(storeFolder))
+        return fail(textOf(storeFolder), e == isam::kCannotOpen ? EBUSY : EIO);
     recoverInterrupted(items);
 
     // The copies, flushed, beside the live files.
@@ -174,32 +171,18 @@ TResetResult ResetUserDatabase(const std::string& installationDir, const std::st
             ::chmod(temporary.c_str(), (st.st_mode & 07777) | S_IWUSR);
     }
 
-    // Old files and journals aside, copies into place; every rename is logged
-    // so that a failure can undo them in reverse.
-    std::vector<std::pair<std::string, std::string>> done;
-    auto move = [&done](const std::string& from, const std::string& to) {
-        if (ResetCalls().rename(from.c_str(), to.c_str()) != 0) return false;
-        done.emplace_back(from, to);
-        return true;
-    };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
-        bool moved = true;
-        for (const std::string& companion : item.companions)
-            if (moved && present(companion)) moved = move(companion, companion + kSetAsideSuffix);
-        if (moved && present(item.live)) moved = move(item.live, item.live + kSetAsideSuffix);
-        if (moved) moved = move(temporaries[i], item.live);
-        if (!moved) {
-            const int error = errno;
-            for (auto it = done.rbegin(); it != done.rend(); ++it)
-                ResetCalls().rename(it->second.c_str(), it->first.c_str());
-            dropTemporaries();
-            syncFolder(storeFolder);
-            return fail(textOf(item.live), error);
-        }
+    // Old files and journals aside, copies into place, all or nothing: the
+    // record layer journals the renames, so a reset killed half-way is
+    // completed or undone by the next reset or the navigation program's next
+    // start.
+    std::vector<isam::FileReplacement> replacements;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        replacements.push_back({items[i].live, temporaries[i], items[i].companions});
+    const isam::ReplaceResult replaced =
+        isam::ReplaceFiles(replacements, kSetAsideSuffix, ResetCalls().rename);
+    if (replaced.error) {
+        dropTemporaries();
+        return fail(textOf(replaced.file), replaced.error);
     }
-    for (const auto& [from, to] : done)
-        if (to.ends_with(kSetAsideSuffix)) ::unlink(to.c_str());
-    syncFolder(storeFolder);
     return r;
 }

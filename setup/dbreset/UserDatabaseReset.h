@@ -9,12 +9,16 @@
 // 1. all six must lie in BACKUP (found without regard to case);
 // 2. each is copied and flushed to a temporary name beside its live file
 //    (".<name>.ostrel-new");
-// 3. each live file, and the journals beside a data file ("-wal", "-journal",
+// 3. the record layer's journal of the swap is written (isam::ReplaceFiles);
+// 4. each live file, and the journals beside a data file ("-wal", "-journal",
 //    "-shm"), is renamed aside (".ostrel-old" added) and the copy renamed into
 //    its place: a stale journal would otherwise be replayed into the restored
 //    file at its next open;
-// 4. the set-aside files are deleted.
-// A failure anywhere undoes what was done: every live file ends as it was.
+// 5. the set-aside files and the journal are deleted.
+// A failure anywhere undoes what was done: every live file ends as it was. A
+// reset killed at any moment is completed (when every copy was made) or
+// undone by the next reset or by the navigation program's next open of the
+// store, which never opens a mix of old and new files.
 // A live file that exists is replaced under its own spelling; a missing one
 // gets the record layer's ("ID.DAT").
 //

@@ -261,6 +261,8 @@ void TFoOstrel::BtnLngClick(TObject*) {
 
 bool TFoOstrel::SaveIniFiles() {
     UpdateRec();
+    // A refused value has been named: nothing is written, Apply stays.
+    if (!refused_.empty()) return false;
     bool ok = true;
     std::vector<std::string> written; // the files saved, as found on disk
     const auto save = [&](const std::string& file, const auto& saver) {

@@ -226,7 +226,8 @@ class TFoOstrel : public ui::forms::TForm, private TPortTestView {
     PUBLISHED_METHOD(TabControl1Changing);
     void TabControl1Change(ui::forms::TObject* sender);
     PUBLISHED_METHOD(TabControl1Change);
-    // The shown tab's edited controls into its record.
+    // The shown tab's edited controls into its record. Values a field
+    // refuses are named in one message, and the record keeps what it had.
     void UpdateRec();
 
     void BtnVektorCreateClick(ui::forms::TObject* sender);
@@ -363,6 +364,9 @@ class TFoOstrel : public ui::forms::TForm, private TPortTestView {
     void FillGenerelt();
     void BuildPortControls(ui::forms::TGroupBox* group, int left);
     void FreePortControls();
+    // Takes what the port rows show into the records; a typed value that is
+    // no number of its field (or no letter, for the parity) is refused: the
+    // record keeps its value and the row is named in refused_.
     void TakePorts();
     void TstCOMClick(int n);
     // The edition's shortcut: made when missing; its tab and icon flags on
@@ -385,6 +389,8 @@ class TFoOstrel : public ui::forms::TForm, private TPortTestView {
     TPortTest portTest_;
     os::SingleInstanceLock instanceLock_;
     bool startRefused_ = false;
+    // The values the last UpdateRec refused, a line each ("COM 1: Bps / baud «48OO»").
+    std::vector<std::string> refused_;
     bool copiedCd1_ = false;
     bool filling_ = false;
     TShown shown_;

@@ -295,6 +295,7 @@ TVektorRec* TFoOstrel::ShownVektorRec() {
 }
 
 void TFoOstrel::UpdateRec() {
+    refused_.clear();
     // Only the controls of the tab whose fill they show.
     if (!shown_.Filled || shown_.Kind != CurrentTabKind()) return;
     const auto gpsChoice = [this](TComboBox* box, std::uint8_t& choice) {
@@ -358,6 +359,11 @@ void TFoOstrel::UpdateRec() {
     default:
         break;
     }
+    if (refused_.empty()) return;
+    std::string text = Text(lpValueRefused);
+    for (const std::string& line : refused_)
+        text += "\r" + line;
+    ShowMessageText(text);
 }
 
 // ---- Port rows and the port test
@@ -433,16 +439,30 @@ void TFoOstrel::TakePorts() {
         };
         std::string text;
         std::uint64_t value = 0;
-        // A text that is no number leaves the record's value.
-        if (edited(0, text) && Digits(text, std::numeric_limits<std::uint32_t>::max(), value) &&
-            value > 0)
-            port.Baud = static_cast<std::uint32_t>(value);
-        if (edited(1, text) && !text.empty())
-            port.Parity = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-        if (edited(2, text) && Digits(text, 9, value) && value > 0)
-            port.DataBits = static_cast<std::uint8_t>(value);
-        if (edited(3, text) && Digits(text, 9, value) && value > 0)
-            port.StopBits = static_cast<std::uint8_t>(value);
+        // A text the field cannot take leaves the record's value and is refused.
+        const auto refuse = [&](int k) {
+            refused_.push_back("COM " + std::to_string(n) + ": " + kPortHeadings[k] + " \xAB" +
+                               text + "\xBB");
+        };
+        if (edited(0, text)) {
+            if (Digits(text, std::numeric_limits<std::uint32_t>::max(), value) && value > 0)
+                port.Baud = static_cast<std::uint32_t>(value);
+            else
+                refuse(0);
+        }
+        if (edited(1, text)) {
+            if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])))
+                port.Parity = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+            else
+                refuse(1);
+        }
+        for (const int k : {2, 3}) {
+            if (!edited(k, text)) continue;
+            if (Digits(text, 9, value) && value > 0)
+                (k == 2 ? port.DataBits : port.StopBits) = static_cast<std::uint8_t>(value);
+            else
+                refuse(k);
+        }
     }
 }
 

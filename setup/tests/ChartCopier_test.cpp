@@ -9,9 +9,15 @@
 #include "os/textFiles.h"
 
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,9 +113,22 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
              return overlay(before, first);
          },
          9},
-        {"the final rename fails", '1',
+        {"the swap fails", '1',
          [&](TChartCopier& c) {
              makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EIO, -1; };
+         },
+         TCopyOutcome::CopyError, asBefore, 13},
+        {"the file system refuses the exchange: two renames", 'B',
+         [&](TChartCopier& c) {
+             makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EINVAL, -1; };
+         },
+         TCopyOutcome::Done, asCd, 13},
+        {"the second of the two renames fails", '1',
+         [&](TChartCopier& c) {
+             makeOldTree();
+             c.Calls().exchange = [](const char*, const char*) { return errno = EINVAL, -1; };
              c.Calls().rename = [](const char* from, const char* to) {
                  if (std::string(from).ends_with(".KV71.ostrel-new")) {
                      errno = EIO;
@@ -122,8 +141,9 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
         {"old tree not all deleted", '1',
          [&](TChartCopier&) {
              makeOldTree();
+             // After the exchange the old tree lies under the staging name.
              TreeCalls().rmdir = [](const char* path) {
-                 if (std::string(path).ends_with(".KV71.ostrel-old/EXTRA")) {
+                 if (std::string(path).ends_with(".KV71.ostrel-new/EXTRA")) {
                      errno = EBUSY;
                      return -1;
                  }
@@ -183,7 +203,7 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
         }
         std::vector<std::string> expectedLeftovers;
         if (s.outcome == TCopyOutcome::DeleteError)
-            expectedLeftovers = {".KV71.ostrel-old", ".KV71.ostrel-old/EXTRA"};
+            expectedLeftovers = {".KV71.ostrel-new", ".KV71.ostrel-new/EXTRA"};
         EXPECT_EQ(leftovers(), expectedLeftovers);
         EXPECT_FALSE(leftoverWhenAsked) << "leftovers go before the space is measured";
         for (const auto& [rel, value] : tree("c/KV71"))
@@ -194,6 +214,87 @@ TEST_F(ChartCopier, LeavesTheTreeEachScenarioExpects) {
                 EXPECT_TRUE(mode("c/KV71/" + rel) & S_IWUSR) << rel;
             ASSERT_EQ(progress.size(), std::size_t(kCdFiles));
             EXPECT_EQ(progress.back(), kCdFiles);
+        }
+    }
+}
+
+// A copy killed just before, or just after, each rename or exchange: the
+// chart folder exists, with the old charts or the new ones (kind '2': each
+// file old or new), and the next copy clears what was left and completes.
+TEST_F(ChartCopier, KilledAtEachRenameTheChartFolderStandsOldOrNew) {
+    using Tree = std::map<std::string, std::string>;
+    for (const auto& [kind, old] : {std::pair{'1', true}, {'F', false}, {'2', true}}) {
+        for (int k = 1;; ++k) {
+            bool finished = false;
+            for (bool after : {false, true}) {
+                SCOPED_TRACE(std::string(1, kind) + (old ? " over the old tree, " : ", ") +
+                             std::to_string(k) + (after ? " after" : " before"));
+                TearDown();
+                for (const char* folder : {"c", "e", "f"})
+                    std::filesystem::remove_all(tmp / folder);
+                SetUp();
+                if (old) makeOldTree();
+                const Tree before = tree("c/KV71"), cd = copied();
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    TChartCopier copier;
+                    int calls = 0;
+                    auto step = [&](auto call) {
+                        if (++calls == k && !after) ::kill(::getpid(), SIGKILL);
+                        const int r = call();
+                        if (calls == k) ::kill(::getpid(), SIGKILL);
+                        return r;
+                    };
+                    copier.Calls().rename = [&](const char* from, const char* to) {
+                        return step([&] { return ::rename(from, to); });
+                    };
+                    copier.Calls().exchange = [&](const char* a, const char* b) {
+                        return step(
+                            [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE); });
+                    };
+                    const TChartCopyResult r = copier.Run(
+                        {.Kind = kind, .Source = "F:\\KV71", .Destination = "C:\\KV71"});
+                    _exit(r.Outcome == TCopyOutcome::Done ? 0 : 3);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                if (WIFEXITED(status)) {
+                    ASSERT_EQ(WEXITSTATUS(status), 0);
+                    finished = true; // fewer steps than k
+                    break;
+                }
+                const Tree now = tree("c/KV71");
+                if (kind == '2') {
+                    for (const auto& [rel, value] : now) {
+                        // The file being copied, under its temporary name.
+                        if (rel.ends_with(kStagingSuffix)) continue;
+                        const bool asBefore = before.count(rel) && before.at(rel) == value;
+                        const bool asCd = cd.count(rel) && cd.at(rel) == value;
+                        EXPECT_TRUE(asBefore || asCd) << rel;
+                    }
+                    for (const auto& [rel, value] : before)
+                        EXPECT_TRUE(now.count(rel)) << rel;
+                } else {
+                    // A first copy killed before its rename leaves no folder,
+                    // as there was none.
+                    EXPECT_TRUE(now == cd || now == before)
+                        << (now.empty() ? "the chart folder is missing" : "a mixed tree");
+                }
+                TChartCopier again;
+                EXPECT_EQ(again.Run({.Kind = kind, .Source = "F:\\KV71", .Destination = "C:\\KV71"})
+                              .Outcome,
+                          TCopyOutcome::Done);
+                EXPECT_EQ(tree("c/KV71"), kind == '2' ? [&] {
+                    Tree t = before;
+                    for (const auto& [rel, value] : cd)
+                        t[rel] = value;
+                    return t;
+                }()
+                                                      : cd);
+                EXPECT_EQ(leftovers(), std::vector<std::string>{});
+            }
+            if (finished) break;
         }
     }
 }
@@ -210,6 +311,10 @@ TEST_F(ChartCopier, SyncsTheFileSystemOnceBeforeTheSwapOrAfterTheLastFile) {
             events.push_back(below(from) + " > " + below(to));
             return ::rename(from, to);
         };
+        copier.Calls().exchange = [&](const char* a, const char* b) {
+            events.push_back(below(a) + " <> " + below(b));
+            return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+        };
         copier.Calls().syncFileSystem = [&](const std::string& folder) {
             events.push_back("sync " + below(folder));
             return 0;
@@ -219,8 +324,8 @@ TEST_F(ChartCopier, SyncsTheFileSystemOnceBeforeTheSwapOrAfterTheLastFile) {
             TCopyOutcome::Done);
         if (kind == '1') {
             EXPECT_EQ(events,
-                      (std::vector<std::string>{"sync .KV71.ostrel-new", "KV71 > .KV71.ostrel-old",
-                                                ".KV71.ostrel-new > KV71"}));
+                      (std::vector<std::string>{"sync .KV71.ostrel-new",
+                                                ".KV71.ostrel-new <> KV71"}));
         } else {
             ASSERT_EQ(events.size(), std::size_t(kCdFiles + 1));
             EXPECT_EQ(events[0], "KV71/..hidden.ostrel-new > KV71/.hidden");

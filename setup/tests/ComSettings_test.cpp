@@ -1,4 +1,5 @@
 #include "ports/ComSettings.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +84,11 @@ TEST(ComSettings, ParseAndFormatTable) {
 }
 
 TEST(ComSettings, ParseAndFormatTableUnderADecimalCommaLocale) {
-    const char* locale = std::setlocale(LC_ALL, "nb_NO.UTF-8");
-    if (!locale) locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    ASSERT_NE(locale, nullptr) << "no decimal-comma locale installed (package locales-all)";
-    const std::locale previous = std::locale::global(std::locale(locale));
+    const ostest::ScopedLocale comma({"nb_NO.UTF-8", "de_DE.UTF-8"}, LC_ALL,
+                                     ostest::ScopedLocale::CppToo);
+    ASSERT_TRUE(comma) << "no decimal-comma locale installed (package locales-all)";
     runTable();
     EXPECT_EQ(PadBaud(115200), "115200");
-    std::locale::global(previous);
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(ComSettings, PortNumbersOutsideTheSixChangeNothing) {

@@ -113,6 +113,7 @@ enum TLanguagePair : int {
     lpReadOnlyOffCdRom,
     lpReadOnlyOffRefused, // followed by the directory
     lpCouldNotSave,       // followed by the file and the reason
+    lpValueRefused,       // followed by the refused values, a line each
     lpPairCount
 };
 
@@ -219,6 +220,7 @@ inline constexpr const char8_t* kLanguageTexts[] = {
     u8"Kan ikke slå av skrivebeskyttelse på en CD-ROM.", u8"Cannot turn off writeprotection on a CD-ROM.",
     u8"Kan ikke slå av skrivebeskyttelse på ", u8"Cannot turn off writeprotection on ",
     u8"Kunne ikke lagre ", u8"Could not save ",
+    u8"Verdien godtas ikke, og ingenting er lagret:", u8"The value is refused, and nothing was saved:",
     // clang-format on
 };
 static_assert(sizeof kLanguageTexts / sizeof kLanguageTexts[0] == 2 * lpPairCount,

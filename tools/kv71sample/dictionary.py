@@ -34,9 +34,11 @@ F_SYMCODE = "chart symbol code"
 F_TEXT = "text label"
 
 # Attributes: code -> (acronym, format, minimum, maximum, name, {value: text}).
-# Formats: aBYTE one byte; aWORD10 a 16-bit number (readers take tenths where
-# the name says so); aFLOAT a 32-bit float; aSTRING text; aCMPLX three bytes
-# and a text; aLIST a counted list of bytes.
+# Formats: aBYTE one byte; aWORD10 a 16-bit number of tenths of the unit the
+# name gives (names give the unit the information dialogs print, so a stored
+# range of 30 reads "Value of nominal range, nautical miles" and "3.0 M");
+# aFLOAT a 32-bit float; aSTRING text; aCMPLX three bytes and a text; aLIST a
+# counted list of bytes.
 ATTRIBUTES = {
     3: ("CATACH", "aLIST", 1, 10, "Category of anchorage",
         {1: "unrestricted", 2: "deep water", 3: "tanker", 4: "explosives", 5: "quarantine",
@@ -150,7 +152,7 @@ ATTRIBUTES = {
     84: ("MARSYS", "aBYTE", 0, 10, "Marks' buoyage region",
          {1: "IALA A", 2: "IALA B", 9: "no system"}),
     85: ("ORIENT", "aFLOAT", 0, 360, "Orientation, degrees", {}),
-    86: ("SIGPER", "aWORD10", 0, 6000, "Signal period, tenths of a second", {}),
+    86: ("SIGPER", "aWORD10", 0, 6000, "Signal period, seconds", {}),
     87: ("OBJNAM", "aSTRING", None, None, "Object name", {}),
     90: ("NATQUA", "aLIST", 1, 10, "Nature of surface, qualifying terms",
          {1: "fine", 2: "medium", 3: "coarse", 4: "broken", 5: "sticky", 6: "soft", 7: "stiff",
@@ -160,8 +162,8 @@ ATTRIBUTES = {
           5: "position doubtful", 8: "estimated"}),
     92: ("TECSOU", "aBYTE", 0, 20, "Exposition of sounding",
          {3: "ring", 5: "disc and ring", 7: "swept (bar below)", 9: "disc and ring"}),
-    100: ("SECTR1", "aWORD10", 0, 3600, "Sector limit one, tenths of a degree", {}),
-    101: ("SECTR2", "aWORD10", 0, 3600, "Sector limit two, tenths of a degree", {}),
+    100: ("SECTR1", "aWORD10", 0, 3600, "Sector limit one, degrees", {}),
+    101: ("SECTR2", "aWORD10", 0, 3600, "Sector limit two, degrees", {}),
     103: ("BCNSHP", "aBYTE", 1, 7, "Beacon shape",
           {1: "stake, pole, perch, post", 2: "withy", 3: "beacon tower", 4: "lattice beacon",
            5: "pile beacon", 6: "cairn", 7: "buoyant beacon"}),
@@ -179,8 +181,8 @@ ATTRIBUTES = {
     112: ("TRAFIC", "aBYTE", 1, 4, "Traffic flow",
           {1: "inbound", 2: "outbound", 3: "one-way", 4: "two-way"}),
     113: ("VALDCO", "aFLOAT", 0, 12000, "Value of depth contour, metres", {}),
-    115: ("VALNMR", "aWORD10", 0, 65535, "Value of nominal range, tenths of a nautical mile", {}),
-    116: ("VALSOU", "aWORD10", 0, 65535, "Value of sounding, decimetres", {}),
+    115: ("VALNMR", "aWORD10", 0, 65535, "Value of nominal range, nautical miles", {}),
+    116: ("VALSOU", "aWORD10", 0, 65535, "Value of sounding, metres", {}),
     124: ("WATLEV", "aBYTE", 1, 7, "Water level effect",
           {1: "partly submerged at high water", 2: "always dry", 3: "always under water",
            4: "covers and uncovers", 5: "awash", 6: "subject to inundation", 7: "floating"}),

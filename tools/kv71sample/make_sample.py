@@ -435,9 +435,12 @@ LIGHTS = [
 # Lit buoys and beacons near the harbour: (kind, name, lon, lat, attributes of
 # the mark, topmark shape, light colour, character, period). "Vågen port" has
 # neither colour (60) nor buoyage region (84): its colours come from the
-# region of the coverage area around it.
+# region of the coverage area around it. It marks the north side of the
+# approach to the harbour mouth, where open water north of it holds its
+# symbol, which rises some 80 m of chart above it at 1:15,000; in the mouth
+# itself that symbol would stand on the shore line.
 MARKS = [
-    ("buoy", 18, "Vågen port", 5.3120, 60.4000, [(105, 2), (24, 1)], 5, 3, 2, 30),
+    ("buoy", 18, "Vågen port", 5.3083, 60.40055, [(105, 2), (24, 1)], 5, 3, 2, 30),
     ("buoy", 18, "Vågen starboard", 5.3100, 60.3990, [(105, 1), (60, 1), (24, 2), (84, 1)], 1, 4, 2, 30),
     ("buoy", 15, "Byfjorden north", 5.2700, 60.4200, [(105, 4), (60, 9), (7, 1)], 13, 1, 4, None),
     ("buoy", 19, "Byfjorden fairway", 5.2450, 60.4350, [(105, 3), (60, 11)], 3, 1, 8, 60),

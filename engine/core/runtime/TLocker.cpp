@@ -1,13 +1,30 @@
 #include "runtime/TLocker.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace TOS {
 
-TLocker::TLocker() : cs_(new std::recursive_mutex) {}
+struct TLocker::TSection {
+    std::recursive_mutex mutex;
+    std::atomic<int> waiting{0};
+};
+
+TLocker::TLocker() : cs_(new TSection) {}
 
 TLocker::~TLocker() { delete cs_; }
 
-void TLocker::lock() { cs_->lock(); }
+void TLocker::lock() {
+    if (cs_->mutex.try_lock()) return;
+    ++cs_->waiting;
+    cs_->mutex.lock();
+    --cs_->waiting;
+}
 
-void TLocker::unlock() { cs_->unlock(); }
+void TLocker::unlock() { cs_->mutex.unlock(); }
+
+bool TLocker::tryLock() { return cs_->mutex.try_lock(); }
+
+int TLocker::waiters() const { return cs_->waiting.load(); }
 
 } // namespace TOS

@@ -1,8 +1,6 @@
 // The engine's lock: a re-entrant mutual-exclusion object with a scoped guard.
 #pragma once
 
-#include <mutex>
-
 namespace TOS {
 
 // A re-entrant lock: the thread that holds it may take it again and must
@@ -16,6 +14,13 @@ public:
 
     void lock();
     void unlock();
+    // Takes the lock when no other thread holds it and answers true; answers
+    // false at once otherwise.
+    bool tryLock();
+    // The number of threads blocked in lock() at this moment, waiting for
+    // another thread to release it: tests see a thread wait on it this way
+    // rather than by the time it takes.
+    int waiters() const;
 
     // Scoped guard: takes the lock on construction (when given one) and
     // releases it on destruction, also when an exception leaves the scope.
@@ -35,7 +40,8 @@ public:
     };
 
 private:
-    std::recursive_mutex* cs_;
+    struct TSection;
+    TSection* cs_;
 };
 
 } // namespace TOS

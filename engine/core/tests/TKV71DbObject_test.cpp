@@ -12,6 +12,7 @@
 #include "tools/kv71/CellFileWriter.h"
 #include "tools/kv71/DictionaryWriter.h"
 #include "tools/kv71/TreeLayout.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -232,9 +233,8 @@ TEST_F(KV71Objects, AttributeValuesAsText) {
 }
 
 TEST_F(KV71Objects, AttributeValuesPrintWithAPointUnderADecimalCommaLocale) {
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
-        GTEST_SKIP() << "no German locale installed";
+    const ostest::ScopedLocale comma({"de_DE.UTF-8", "de_DE.utf8"});
+    if (!comma) GTEST_SKIP() << "no German locale installed";
     TKV71DbObject light = object(0);
     struct Case {
         std::uint8_t code;
@@ -253,7 +253,6 @@ TEST_F(KV71Objects, AttributeValuesPrintWithAPointUnderADecimalCommaLocale) {
         got.push_back(value(light.GetAttr(c.code)));
     }
     dictionary->SetPresentation(nullptr);
-    std::setlocale(LC_ALL, old.c_str());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], cases[i].want) << int(cases[i].code);
 }
@@ -525,17 +524,20 @@ TEST_F(KV71Objects, CloneKeepsItsCell) {
 // clone counts its cell's lock under that lock too, waiting while a load
 // holds it.
 TEST_F(KV71Objects, ClonesCountTheirCellLockUnderTheCellReaderLock) {
-    // Whether work on another thread waited while this one held the lock.
+    // Whether work on another thread waited for the lock while this one held
+    // it: seen waiting in the lock (or finished without it) before the release.
     auto waitsForTheLoader = [](const std::function<void()>& work) {
         std::atomic<bool> finished{false};
-        KV71CellReaderLock().lock();
+        TOS::TLocker& lock = KV71CellReaderLock();
+        lock.lock();
         std::thread worker([&] {
             work();
             finished = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const bool waited = !finished;
-        KV71CellReaderLock().unlock();
+        while (lock.waiters() == 0 && !finished)
+            std::this_thread::yield();
+        const bool waited = !finished && lock.waiters() == 1;
+        lock.unlock();
         worker.join();
         return waited;
     };

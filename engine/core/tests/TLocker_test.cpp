@@ -8,21 +8,48 @@
 
 namespace {
 
+// Whether another thread can take the lock now.
+bool freeForAnotherThread(TOS::TLocker& locker) {
+    bool taken = false;
+    std::thread other([&] {
+        taken = locker.tryLock();
+        if (taken) locker.unlock();
+    });
+    other.join();
+    return taken;
+}
+
 TEST(TLocker, IsReentrantAndExcludesOtherThreads) {
     TOS::TLocker locker;
-    std::atomic<bool> otherGotIn{false};
+    EXPECT_TRUE(freeForAnotherThread(locker));
     locker.lock();
     locker.lock(); // the owner takes it again
+    EXPECT_TRUE(locker.tryLock());
+    locker.unlock();
+    EXPECT_FALSE(freeForAnotherThread(locker));
+    locker.unlock();
+    EXPECT_FALSE(freeForAnotherThread(locker)); // still held once
+    locker.unlock();
+    EXPECT_TRUE(freeForAnotherThread(locker));
+}
+
+// A thread that asks for a held lock waits in lock() until it is released.
+TEST(TLocker, AWaitingThreadIsSeenWaitingAndGetsInAtTheRelease) {
+    TOS::TLocker locker;
+    EXPECT_EQ(locker.waiters(), 0);
+    locker.lock();
+    std::atomic<bool> otherGotIn{false};
     std::thread other([&] {
         TOS::TLocker::TLock guard(&locker);
         otherGotIn = true;
     });
-    locker.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(otherGotIn); // still held once
+    while (locker.waiters() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(otherGotIn);
     locker.unlock();
     other.join();
     EXPECT_TRUE(otherGotIn);
+    EXPECT_EQ(locker.waiters(), 0);
 }
 
 TEST(TLocker, GuardReleasesWhenAnExceptionLeaves) {

@@ -1,5 +1,6 @@
 #include "util/coordinateText.h"
 #include "util/text.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +132,8 @@ TEST(CoordinateText, AnIncompleteTextGivesNoValue) {
 // The number texts must not follow the process locale: under a decimal-comma
 // locale they still use '.', and the readers still read it.
 TEST(CoordinateText, IgnoresADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* locale = std::setlocale(LC_ALL, "nb_NO.UTF-8");
-    if (!locale) locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    ASSERT_NE(locale, nullptr) << "no decimal-comma locale installed (package locales-all)";
+    const ostest::ScopedLocale comma({"nb_NO.UTF-8", "de_DE.UTF-8"});
+    ASSERT_TRUE(comma) << "no decimal-comma locale installed (package locales-all)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
     EXPECT_EQ(write(latToText, 59.5125), "N  59\37030.750");
@@ -146,8 +145,6 @@ TEST(CoordinateText, IgnoresADecimalCommaLocale) {
     EXPECT_STREQ(buf, "  -1234.57");
     formatNumber(0.5, buf, sizeof buf, 3);
     EXPECT_STREQ(buf, "0.500");
-
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "util/depthUnits.h"
 #include "util/reportError.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,8 @@ TEST(DepthUnits, FathomReadersDecodeChartFractions) {
 
 // The value in the texts does not follow the process locale.
 TEST(DepthUnits, FathomReaderTextsIgnoreADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* locale = std::setlocale(LC_ALL, "nb_NO.UTF-8");
-    if (!locale) locale = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    ASSERT_NE(locale, nullptr) << "no decimal-comma locale installed (package locales-all)";
+    const ostest::ScopedLocale comma({"nb_NO.UTF-8", "de_DE.UTF-8"});
+    ASSERT_TRUE(comma) << "no decimal-comma locale installed (package locales-all)";
 
     setTraceMessageHook(&record);
     traced.clear();
@@ -123,7 +122,6 @@ TEST(DepthUnits, FathomReaderTextsIgnoreADecimalCommaLocale) {
     } catch (const char* text) {
         EXPECT_STREQ(text, "ERROR: Unknow Decimal fathom value found -5.250000.\n");
     }
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "TempDir.h"
 #include "tools/kv71/DictionaryWriter.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -395,15 +396,13 @@ TEST_F(DictionaryTables, ValueDescriptionBlocks) {
 }
 
 TEST_F(DictionaryTables, NumbersReadTheSameUnderADecimalCommaLocale) {
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
-        GTEST_SKIP() << "no German locale installed";
+    const ostest::ScopedLocale comma({"de_DE.UTF-8", "de_DE.utf8"});
+    if (!comma) GTEST_SKIP() << "no German locale installed";
     writeFileAtomically(
         dir / attributeDicName,
         DicText().line("VALSOU|1|aFLOAT|-0.25|1e3").line("HEIGHT|2|aFLOAT|1,5|3.").text());
     writeFileAtomically(dir / objectDicName, DicText().line("SOUNDG|1|S|31|Sounding").text());
     const std::string error = load(dir);
-    std::setlocale(LC_ALL, old.c_str());
     ASSERT_EQ(error, "");
     EXPECT_EQ(GetAttDescr(1)->minimum, -0.25f);
     EXPECT_EQ(GetAttDescr(1)->maximum, 1000.0f);

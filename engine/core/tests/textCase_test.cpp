@@ -2,6 +2,7 @@
 // Unicode case mapping of each character, under the "C" locale and under
 // locales whose own case functions answer otherwise.
 #include "util/textCase.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <QChar>
 #include <gtest/gtest.h>
@@ -72,13 +73,13 @@ TEST(TextCase, EveryByteMapsAsItsUnicodeCharacterDoes) {
 }
 
 TEST(TextCase, LocaleDoesNotMatter) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
     // An eight-bit locale of another code page (0xE0 is a Cyrillic letter
     // there, 0xB8 and 0xBF too), and Latin-1, where 0x8A to 0x9F are no letters.
     int tried = 0;
     for (const char* locale :
          {"ru_RU.CP1251", "ru_RU.cp1251", "nb_NO.ISO-8859-1", "nb_NO", "de_DE.UTF-8"}) {
-        if (!std::setlocale(LC_ALL, locale)) continue;
+        const ostest::ScopedLocale other({locale});
+        if (!other) continue;
         ++tried;
         SCOPED_TRACE(locale);
         expectEveryByteMapsAsUnicodeDoes();
@@ -86,7 +87,6 @@ TEST(TextCase, LocaleDoesNotMatter) {
         lowerCase1252(text);
         EXPECT_STREQ(text, "hellis\xF8y \xE5sane");
     }
-    std::setlocale(LC_ALL, previous.c_str());
     EXPECT_GT(tried, 0) << "no other locale to try";
 }
 

@@ -111,8 +111,15 @@ std::string findFontFile(const FontRow& row, const LayerFonts& s) {
     return {};
 }
 
+// Set by an exit handler once the process has begun to end. A program may
+// leave its Qt application to the system: Qt's own state then goes with static
+// destruction while the application object still exists, and the library's
+// unload (after every exit handler) must not call into Qt any more.
+std::atomic<bool> processEnding{false};
+
 bool haveGuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    return !processEnding &&
+           qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 // Qt's font objects must not outlive the application object: they are dropped
@@ -129,6 +136,10 @@ void dropQtFaces() {
 }
 
 void watchApplication() {
+    // Registered once Qt objects are made, after main has begun: the handler
+    // runs before the loader's, which unloads the library.
+    static const bool watchesExit = std::atexit([] { processEnding = true; }) == 0;
+    (void)watchesExit;
     static QCoreApplication* watched = nullptr;
     if (watched == QCoreApplication::instance()) return;
     watched = QCoreApplication::instance();
@@ -229,8 +240,11 @@ void GD_Done() {
     const bool gui = haveGuiApplication();
     for (RowState& rs : s.rows) {
         if (rs.appFontId >= 0 && gui) QFontDatabase::removeApplicationFont(rs.appFontId);
+        // Once the process ends Qt may be gone: its font objects go with it.
+        if (processEnding) (void)rs.face.release();
         rs = RowState{};
     }
+    if (processEnding) (void)s.systemFace.release();
     s.systemFace.reset();
     s.systemTried = false;
     s.directory.reset();

@@ -6,6 +6,7 @@
 #include "graphics/GraphicsText.h"
 #include "graphics/VectorFont.h"
 #include "procedureKit.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -621,11 +622,9 @@ TEST_F(GraphicsText, RecordingShowsFontCodesAndColour) {
                          "Text row=0 p0 (1,2) align=8 angle=0 scale=0 codes=65,98\n");
 
     // A turned text's angle keeps its decimal point under a decimal-comma locale.
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    if (const ostest::ScopedLocale comma({"de_DE.UTF-8"}); comma) {
         rec.clearLog();
         GD_RotatedText(0, 1, 2, "A", 22.5, 0);
-        std::setlocale(LC_ALL, previous.c_str());
         EXPECT_EQ(rec.log(), "Text row=0 p0 (1,2) align=-1 angle=22.5 scale=0 codes=65\n");
     }
     gdSetCurrentDc(dc_.get());

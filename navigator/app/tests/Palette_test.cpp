@@ -4,6 +4,9 @@
 
 #include "graphics/GraphicsLayer.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -141,6 +144,55 @@ TEST(Palette, SelectingASchemeChangesTheEntriesAndRedrawsOnce) {
     EXPECT_EQ(SelectPaletteScheme(2), 0);
     EXPECT_EQ(redraws, 1);
     ProgramPalette()->removeListener(&redraws);
+}
+
+} // namespace
+
+namespace {
+
+// What is wrong with a palette file is named with the file and its first bad
+// line; the sample file is sound.
+TEST(Palette, ProblemsNameTheFileAndTheFirstBadLine) {
+    TestFolder folder;
+    const std::string file = folder / "ECPALETT.INI";
+    std::string sample = apptest::readFile(apptest::kDataDir + "/ECPALETT.INI");
+    const auto line = [](int n) { return ", linje " + std::to_string(n) + ": \xAB"; };
+    // The sample cut inside its last line, and cut before the land colour's line.
+    const std::string cutInLine = sample.substr(0, sample.rfind('|') + 2);
+    const std::string cutBefore = sample.substr(0, sample.find("\n13=") + 1);
+    const int lastLine = int(std::count(cutInLine.begin(), cutInLine.end(), '\n')) + 1;
+    const struct {
+        const char* name;
+        std::optional<std::string> text; // nullopt: no file
+        std::string problem;
+    } cases[] = {
+        {"the sample", sample, ""},
+        {"no file", std::nullopt, "Fargefilen " + file + " finnes ikke; innebygde farger brukes"},
+        {"no numbered key", "[ECPALETTE]\r\nday=1,2,3\r\n",
+         "Fargefilen " + file + " har ingen farger; innebygde farger brukes"},
+        {"a key that is no number", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\nday=1,2,3\r\n",
+         "Fargefilen " + file + line(3) + "day=1,2,3\xBB kan ikke leses"},
+        {"a number out of range",
+         "; c\r\n[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0|0,0,0\r\n"
+         "1=1,2,3|1,2,3|1,2,256|1,2,3\r\n2=bad\r\n",
+         "Fargefilen " + file + line(4) + "1=1,2,3|1,2,3|1,2,256|1,2,3\xBB kan ikke leses"},
+        {"a scheme left out", "[ECPALETTE]\r\n0=0,0,0|0,0,0|0,0,0\r\n",
+         "Fargefilen " + file + line(2) + "0=0,0,0|0,0,0|0,0,0\xBB kan ikke leses"},
+        {"cut inside a line", cutInLine,
+         "Fargefilen " + file + line(lastLine) +
+             "118=0,200,255|0,140,178|0,90,115|0\xBB kan "
+             "ikke leses"},
+        {"cut before a line", cutBefore, "Fargefilen " + file + ": farge 13 mangler"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.text) apptest::writeFile(file, *c.text);
+        EXPECT_EQ(LoadPalettes(folder.path().c_str()), c.problem);
+    }
+    // What can be read is used all the same.
+    EXPECT_EQ(entryColour(12), gdi::rgb(240, 220, 160));
+    EXPECT_EQ(entryColour(13), gdi::kBlack);
 }
 
 } // namespace

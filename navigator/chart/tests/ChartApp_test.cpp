@@ -91,9 +91,9 @@ TEST(ChartApp, AKeyPressedInTheChartWindowReachesItsKeyHandlerOnce) {
         });
     auto app = std::make_unique<KVViewerApp>();
     ASSERT_TRUE(app->InitInstance());
-    settle();
     ASSERT_TRUE(chart);
-    chart->KillTimer(kChartTimerId);
+    chart->KillTimer(kChartTimerId); // before any wait: the test gives the ticks
+    settle();
     ChartWindowState().followFlag = 1;
     // Through Qt, the application's hook and the window layer's dispatch.
     QTest::keyClick(chart->GetHandle(), Qt::Key_PageDown);

@@ -583,9 +583,9 @@ struct HarbourFixture : TimerFixture {
     TLightWindow& open(double lon = 5.30, double lat = 60.398) {
         chart = new TLightWindow(*host.client, "", 5, lon, lat);
         EXPECT_TRUE(chart->Create());
+        chart->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         chart->ShowWindow(ui::SW_SHOW);
         settle();
-        chart->KillTimer(kChartTimerId);
         // The frame grown by what the chart window's client lacks (the frame's
         // size is set without its border, measured with it: twice).
         int w = host.frame->GetWindowRect().Width(), h = host.frame->GetWindowRect().Height();
@@ -806,9 +806,9 @@ TEST(LightSample, MarsteinsTwentySecondPeriodAndTheBuoysLightsNeverEnterTheTable
     delete f.chart;
     f.chart = new TLightWindow(*f.host.client, "", 4, 5.01, 60.132);
     ASSERT_TRUE(f.chart->Create());
+    f.chart->KillTimer(kChartTimerId);
     f.chart->ShowWindow(ui::SW_SHOW);
     settle();
-    f.chart->KillTimer(kChartTimerId);
     ChartSettings().lightAnimation = 2;
     ChartWindowState().followFlag = 0;
     f.chart->RebuildLightTable();

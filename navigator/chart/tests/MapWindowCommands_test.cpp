@@ -48,9 +48,9 @@ struct Commands {
         if (store) ChartWindowCalls().makeStore = nullptr;
         w = new TMapWindow(*host.client, "", 5, 5.32, 60.39);
         EXPECT_TRUE(w->Create());
+        w->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         w->ShowWindow(ui::SW_SHOW);
         settle();
-        w->KillTimer(kChartTimerId);
     }
     ~Commands() { delete w; }
     Commands(const Commands&) = delete;

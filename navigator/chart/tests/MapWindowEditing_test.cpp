@@ -83,9 +83,9 @@ struct EditHost : ::testing::Test {
         // Own ship (10 E, 59 N at the set-up) stands at the view's centre.
         w = new TEditWindow(*host.client, "", 5, 10, 59);
         ASSERT_TRUE(w->Create());
+        w->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         w->ShowWindow(ui::SW_SHOW);
         charttest::settle();
-        w->KillTimer(kChartTimerId);
         store = dynamic_cast<DbaseWin*>(w->dbaseWin);
         ASSERT_TRUE(store && !store->Failed());
         ASSERT_GT(ChartWindowState().pixelsPerNm, 0);

@@ -102,8 +102,9 @@ void feedPort(const std::string& text) {
 }
 
 // The bends the sample's route passes in its ten minutes (turning points of
-// its generator, latitude and longitude).
-constexpr double kBends[][2] = {{60.4005, 5.3130}, {60.4030, 5.3040}, {60.4100, 5.2920}};
+// its generator, latitude and longitude): out of Vågen, through its mouth
+// and past Nordnes.
+constexpr double kBends[][2] = {{60.3999, 5.3112}, {60.4000, 5.3086}, {60.4016, 5.3025}};
 
 // What a run of the sample through the timer saw.
 struct SampleRun {

@@ -118,13 +118,14 @@ struct TimerFixture {
         auto* made = new Window(*host.client, "", levelIndex, lon, lat);
         w = made;
         EXPECT_TRUE(w->Create());
+        // Stopped before any wait, so no tick of the clock comes between.
+        w->KillTimer(kChartTimerId);
         w->ShowWindow(ui::SW_SHOW);
         settle();
         // The size changes of showing the window ask for a re-centre and new
         // read-outs at the next tick; the tests start from the view as made.
         ChartWindowState().recentreRequest = 0;
         ChartWindowState().readoutRebuild = 0;
-        w->KillTimer(kChartTimerId);
         w->probes.clear();
         w->ownShipDrawings.clear(); // the paint's
         return *made;

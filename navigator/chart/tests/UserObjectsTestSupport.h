@@ -63,9 +63,9 @@ struct Window {
         };
         w = new TMapWindow(*host.client, "", 5, kCentreLon, kCentreLat);
         EXPECT_TRUE(w->Create());
+        w->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         w->ShowWindow(ui::SW_SHOW);
         charttest::settle();
-        w->KillTimer(kChartTimerId);
         // The frame grows by what the chart window's client lacks of 1000 x 800.
         int width = host.frame->Attr.W, height = host.frame->Attr.H;
         for (int tries = 0; tries < 3; ++tries) {

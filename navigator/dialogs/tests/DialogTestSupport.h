@@ -63,6 +63,9 @@ struct ChartHost {
         host.frame->MoveWindow(0, 0, width, height, true);
         chart = new TMapWindow(*host.client, "", 7, 10, 59);
         EXPECT_TRUE(chart->Create());
+        // Stopped before any wait: a tick would open read-out panels and ask
+        // for cursors of its own. The tests give the ticks they need.
+        chart->KillTimer(kChartTimerId);
         chart->ShowWindow(ui::SW_SHOW);
         charttest::settle();
     }

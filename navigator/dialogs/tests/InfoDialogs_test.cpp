@@ -20,7 +20,9 @@
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TObjView.h"
 #include "dialogs/TObjectInfoDialog.h"
+#include "dialogs/ReadoutPanels.h"
 #include "dialogs/TShortReadoutWindow.h"
+#include "dialogs/TTideDialog.h"
 #include "gdb/TGdbQuery.h"
 #include "graphics/GraphicsLayer.h"
 #include "gdi/RasterDc.h"
@@ -99,9 +101,9 @@ struct InfoHost : ::testing::Test {
         };
         chart = new TInfoWindow(*host.client, "", 5, 5.3205, 60.3975);
         ASSERT_TRUE(chart->Create());
+        chart->KillTimer(kChartTimerId); // before any wait: the tests give the ticks
         chart->ShowWindow(ui::SW_SHOW);
         charttest::settle();
-        chart->KillTimer(kChartTimerId);
         // The showing's sizes asked for a re-centre at the next tick, which
         // would end that tick early.
         ChartWindowState().recentreRequest = 0;
@@ -681,10 +683,16 @@ struct SampleTree {
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
             add(*child, n);
     }
-    static bool hasLight(GdbObject& object) {
-        if (object.GetLabel() == 86) return true;
+    // A light in the view, the object's own or a member's: the dialog draws
+    // the chosen light only where the chart window shows it.
+    static bool hasLight(GdbObject& object, Map* map, GeoRect& view) {
+        if (object.GetLabel() == 86) {
+            MapObject* shape = object.newMapObject(map, view, nullptr);
+            delete shape;
+            return shape != nullptr;
+        }
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
-            if (hasLight(*child)) return true;
+            if (hasLight(*child, map, view)) return true;
         return false;
     }
 };
@@ -698,13 +706,16 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
     const TGdbFormula formula = ChartPassFormula(15);
     TGdbQuery query(*sample.database);
     ASSERT_TRUE(query.open(rect, 20000ul, &formula));
+    GeoRect view = ChartPassGeoRect(*chart->map, Rect{-client.Width() / 2, -client.Height() / 2,
+                                                      client.Width() / 2, client.Height() / 2});
     SampleTree tree;
     int others = 0;
     while (GdbObject* o = query.next()) {
         if (o->HasParent()) continue;
-        if (SampleTree::hasLight(*o) ? !tree.light : others++ < 12) tree.add(*o, *tree.root);
+        if (SampleTree::hasLight(*o, chart->map.get(), view) ? !tree.light : others++ < 12)
+            tree.add(*o, *tree.root);
     }
-    ASSERT_NE(tree.light, nullptr) << "no light near Bergen harbour";
+    ASSERT_NE(tree.light, nullptr) << "no light in the view of Bergen harbour";
     std::map<TGeoCell*, std::uint32_t> locked;
     for (const auto& [cell, count] : tree.locksBefore)
         locked[cell] = cell->lockCount;
@@ -742,6 +753,12 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
         ASSERT_TRUE(tree.light->Attributes());
         std::string shown = *tree.light->Attributes();
         EXPECT_NE(shown.find(':'), std::string::npos) << shown; // "name: value" lines
+        // The labels name the unit the values are printed in.
+        EXPECT_NE(shown.find("Value of nominal range, nautical miles: 3.0 M\r\n"),
+                  std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("Signal period, seconds: 3.0 s\r\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("tenths"), std::string::npos) << shown;
         EXPECT_EQ(lightsSeen.size(), 1u);
         EXPECT_EQ(lightsSeen.empty() ? -1 : lightsSeen[0].details, 2);
 
@@ -766,7 +783,6 @@ TEST_F(ObjectInfoDialogTest, ATreeFromTheSampleChartGivesBackItsCells) {
     for (const auto& [cell, count] : tree.locksBefore)
         EXPECT_EQ(cell->lockCount, count);
     query.close();
-    (void)client;
 }
 
 // ---------------------------------------------------------------------------
@@ -815,6 +831,94 @@ TEST_F(ShortReadoutTest, TextsPlaceAndLife) {
     TShortReadoutWindow::Show(*chart, "Dybde", "1", "2", "3").Destroy();
     EXPECT_EQ(chart->shortReadout, nullptr);
     charttest::settle();
+}
+
+// ---------------------------------------------------------------------------
+// Placement on the screen
+
+using PlacementTest = InfoHost;
+
+// Every dialog and read-out of the chart window opens wholly on the screen,
+// on small and large screens, clicked left or right of the middle; the mouse
+// goes by the OK button wherever the dialog ended up.
+TEST_F(PlacementTest, EveryDialogAndReadOutOpensOnTheScreen) {
+    dialogtest::loadSampleTides();
+    storetest::AddObject(Object(kKindSymbol, 5, 0, 7, "Grunne"));
+    storetest::AddObject(Object(kKindRoute, 3, 38, 3));
+    for (const ui::TSize screen :
+         {ui::TSize(1024, 768), ui::TSize(1280, 800), ui::TSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.cx << " x " << screen.cy);
+        ui::SetScreenCapsOverride(gdi::DeviceCaps::forScreen(screen.cx, screen.cy));
+        // The frame fills the screen, border and all, as maximised.
+        host.frame->MoveWindow(0, 0, screen.cx, screen.cy, true);
+        charttest::settle();
+        const ui::TRect outer = host.frame->GetWindowRect();
+        host.frame->MoveWindow(0, 0, 2 * screen.cx - outer.Width(), 2 * screen.cy - outer.Height(),
+                               true);
+        charttest::settle();
+        const auto onScreen = [&](const ui::TRect& r, const std::string& what) {
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx &&
+                        r.bottom <= screen.cy && r.Width() > 0 && r.Height() > 0)
+                << what << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+        };
+        // The information dialogs, with the mouse put by OK.
+        const auto placed = [&](const std::string& what) {
+            return [&, what](ui::TDialog& d) {
+                onScreen(d.GetWindowRect(), what);
+                const ui::TRect ok = ui::GetWindowRect(d.GetDlgItem(ui::IDOK));
+                onScreen(ok, what + "'s OK");
+                ui::TPoint mouse;
+                ASSERT_TRUE(ui::GetCursorPos(mouse));
+                EXPECT_EQ(mouse.x, ok.left + 160) << what;
+                EXPECT_EQ(mouse.y, ok.top + 10) << what;
+                d.SendMessage(ui::WM_COMMAND, ui::IDCANCEL);
+            };
+        };
+        for (const int clickX : {50, screen.cx / 2 + 50}) {
+            SCOPED_TRACE(clickX);
+            uitest::TCursorRecorder cursor;
+            Run(Object(kKindSymbol, 5, 0, 7, "Grunne"), 0, placed("stored object"), {clickX, 300});
+            ChartWindowState().routeState = 3; // a new route being named
+            Run(Object(kKindRoute, 3, 38, 3), 1, placed("route name"), {clickX, 300});
+            ChartWindowState().routeState = 0;
+            uitest::TModalScript script;
+            script.Dialog(kObjectInfoTemplate, placed("chart objects"));
+            auto root =
+                std::make_unique<TObjView>(new kit::FakeObject(217), "M_COVR", "CATCOV: 1\r\n");
+            root->Append(node(17, "BOYLAT", "OBJNAM: Nordnes\r\n", "Nordnes"));
+            TObjectInfoDialog(chart, ui::TPoint(clickX, 300), std::move(root)).Execute();
+            EXPECT_TRUE(script.Done());
+        }
+        // The tide dialog, modeless.
+        {
+            auto* tide = new TTideDialog(chart, 3624, 319, (2024u << 16) | (6u << 8) | 21u, 0.3f);
+            ASSERT_TRUE(tide->Create());
+            onScreen(tide->GetWindowRect(), "tide");
+            delete tide;
+        }
+        // The read-out panels, all open, and the short read-out.
+        std::vector<std::unique_ptr<TMapDialog>> panels;
+        panels.emplace_back(new TGPSPosDlg(chart));
+        panels.emplace_back(new TDateDlg(chart));
+        panels.emplace_back(new TWindDlg(chart));
+        panels.emplace_back(new TBearingInfoDlg(chart));
+        panels.emplace_back(new TSOGCOGDlg(chart));
+        panels.emplace_back(new TDepthDlg(chart));
+        panels.emplace_back(new TRouteInfoDlg1(chart));
+        panels.emplace_back(new TRouteInfoDlg2(chart));
+        for (auto& panel : panels)
+            ASSERT_TRUE(panel->Create());
+        TShortReadoutWindow& readout =
+            TShortReadoutWindow::Show(*chart, "Dybde", "12.4", "mtr", "");
+        charttest::settle();
+        for (auto& panel : panels)
+            onScreen(panel->GetWindowRect(), "read-out " + std::to_string(panel->GetResId()));
+        onScreen(readout.GetWindowRect(), "short read-out");
+        readout.Destroy();
+        panels.clear();
+        charttest::settle();
+    }
+    TD_DoneTides();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "proj/newMap.h"
 #include "ui/Cursor.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -354,13 +355,15 @@ TEST_F(Clip3DExport, LocaleDoesNotChangeTheFile) {
     ui::SetCursorObserver({});
     EXPECT_EQ(shapes, (std::vector<std::string>{"IDC_APPSTARTING", ""}));
 
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "nb_NO.UTF-8"), nullptr) << "needs the locales-all package";
-    char comma[16];
-    std::snprintf(comma, sizeof comma, "%.1f", 2.5);
-    EXPECT_STREQ(comma, "2,5"); // the locale is in force
-    const long n = exportAs("nb.vtk", in);
-    std::setlocale(LC_ALL, before.c_str());
+    long n = 0;
+    {
+        const ostest::ScopedLocale norwegian({"nb_NO.UTF-8"});
+        ASSERT_TRUE(norwegian) << "needs the locales-all package";
+        char comma[16];
+        std::snprintf(comma, sizeof comma, "%.1f", 2.5);
+        EXPECT_STREQ(comma, "2,5"); // the locale is in force
+        n = exportAs("nb.vtk", in);
+    }
     EXPECT_GT(n, 0);
     EXPECT_EQ(readFile(folder / "nb.vtk"), readFile(folder / "c.vtk"));
 }

@@ -13,6 +13,8 @@
 #include "os/tests/PseudoTerminal.h"
 #include "route/RouteFollowing.h"
 #include "serial/SerialPorts.h"
+#include "os/tests/ScopedLocale.h"
+#include "tests/NmeaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +44,8 @@ os::SystemTime utcTime(int year, int month, int day, int hour = 12, int minute =
     return t;
 }
 
-// A vessel at 60 23.852 N, 5 19.231 E with a valid fix, as a GGA and a VTG
-// would leave the shared record.
+// A vessel at 60 23.852 N, 5 19.231 E with a valid fix and no date, as a GGA
+// and a VTG would leave the shared record.
 NavShared bergenFix() {
     NavShared s;
     s.nav.fixValid = 1;
@@ -52,15 +54,15 @@ NavShared bergenFix() {
     s.nav.speedOverGround = 11.8f;
     s.nav.courseOverGround = 315.2f;
     s.windHeading = 315.2f;
-    s.parse.hours = 10;
-    s.parse.minutes = 15;
-    s.parse.seconds = 30.7f;
-    s.parse.latitudeDegrees = 60;
-    s.parse.latitudeMinutes = 23.852f;
-    s.parse.northSouth = 'N';
-    s.parse.longitudeDegrees = 5;
-    s.parse.longitudeMinutes = 19.231f;
-    s.parse.eastWest = 'E';
+    s.fix.hours = 10;
+    s.fix.minutes = 15;
+    s.fix.seconds = 30.7f;
+    s.fix.latitudeDegrees = 60;
+    s.fix.latitudeMinutes = 23.852f;
+    s.fix.northSouth = 'N';
+    s.fix.longitudeDegrees = 5;
+    s.fix.longitudeMinutes = 19.231f;
+    s.fix.eastWest = 'E';
     s.magneticVariation = 1;
     return s;
 }
@@ -116,33 +118,33 @@ const std::vector<SentenceCase>& sentenceCases() {
         {"rmc-no-fix", "RMC", [](N& n, S&, T&) { n.nav.fixValid = 0; }, "status=V"},
         {"rmc-south-west", "RMC",
          [](N& n, S&, T&) {
-             n.parse.latitudeDegrees = 33;
-             n.parse.latitudeMinutes = 51.1234f;
-             n.parse.northSouth = 'S';
-             n.parse.longitudeDegrees = 151;
-             n.parse.longitudeMinutes = 12.5678f;
-             n.parse.eastWest = 'W';
+             n.fix.latitudeDegrees = 33;
+             n.fix.latitudeMinutes = 51.1234f;
+             n.fix.northSouth = 'S';
+             n.fix.longitudeDegrees = 151;
+             n.fix.longitudeMinutes = 12.5678f;
+             n.fix.eastWest = 'W';
          },
          "lat=-33.852050 lon=-151.209467"},
         // A sentence after the position sentence left "X" as its E/W letter:
         // the committed longitude's sign gives the letter.
-        {"rmc-x-letter-east", "RMC", [](N& n, S&, T&) { n.parse.eastWest = 'X'; }, "lon=5.320517"},
+        {"rmc-x-letter-east", "RMC", [](N& n, S&, T&) { n.fix.eastWest = 'X'; }, "lon=5.320517"},
         {"rmc-x-letter-west", "RMC",
          [](N& n, S&, T&) {
-             n.parse.eastWest = 'X';
-             n.parse.longitudeDegrees = 3;
-             n.parse.longitudeMinutes = 30.0f;
+             n.fix.eastWest = 'X';
+             n.fix.longitudeDegrees = 3;
+             n.fix.longitudeMinutes = 30.0f;
              n.nav.longitude = -3.5;
          },
          "lon=-3.5"},
         // 59.9996' rounds to the next degree with 00.000.
         {"rmc-minutes-carry", "RMC",
          [](N& n, S&, T&) {
-             n.parse.latitudeDegrees = 59;
-             n.parse.latitudeMinutes = 59.9996f;
-             n.parse.longitudeDegrees = 179;
-             n.parse.longitudeMinutes = 59.9996f;
-             n.parse.eastWest = 'W';
+             n.fix.latitudeDegrees = 59;
+             n.fix.latitudeMinutes = 59.9996f;
+             n.fix.longitudeDegrees = 179;
+             n.fix.longitudeMinutes = 59.9996f;
+             n.fix.eastWest = 'W';
          },
          "lat=60 lon=-180", "GPRMC,101530,A,6000.000,N,18000.000,W,11.8,315.2,120626,1,E"},
         // Below 3 knots the course is the one taken at the last committed fix.
@@ -162,11 +164,27 @@ const std::vector<SentenceCase>& sentenceCases() {
          "speed=3 course=123.4"},
         {"rmc-course-360", "RMC", [](N& n, S&, T&) { n.nav.courseOverGround = 359.96f; },
          "course=0", "GPRMC,101530,A,6023.852,N,00519.231,E,11.8,0.0,120626,1,E"},
+        // Without a date from the GPS the machine's UTC date is sent; with one, the fix's.
         {"rmc-2001", "RMC", [](N&, S&, T& t) { t = utcTime(2001, 3, 5); }, "date=050301"},
         {"rmc-2100", "RMC", [](N&, S&, T& t) { t = utcTime(2100, 1, 2); }, "date=020100"},
         // 22:30 UTC is 00:30 of the next day in Norway: the UTC date is sent.
         {"rmc-utc-date", "RMC", [](N&, S&, T& t) { t = utcTime(2026, 6, 11, 22, 30); },
          "date=110626"},
+        {"rmc-fix-date", "RMC",
+         [](N& n, S&, T& t) {
+             n.fix.day = 12;
+             n.fix.month = 6;
+             n.fix.year = 2026;
+             t = utcTime(2026, 12, 31, 23, 59);
+         },
+         "date=120626", "GPRMC,101530,A,6023.852,N,00519.231,E,11.8,315.2,120626,1,E"},
+        {"rmc-fix-date-2100", "RMC",
+         [](N& n, S&, T&) {
+             n.fix.day = 1;
+             n.fix.month = 1;
+             n.fix.year = 2100;
+         },
+         "date=010100"},
         {"rmc-west-variation", "RMC", [](N& n, S&, T&) { n.magneticVariation = -3; },
          "var=3 vardir=W"},
         {"rmc-no-variation", "RMC", [](N& n, S&, T&) { n.magneticVariation = 0; },
@@ -193,6 +211,26 @@ const std::vector<SentenceCase>& sentenceCases() {
         {"rmb-minutes-carry", "RMB",
          [](N&, S& s, T&) { following(s, 1, degrees(4 + 59.9998 / 60, 59 + 59.9996 / 60)); },
          "dlat=60 dlon=5"},
+        // The field holds at most 9.99: a larger error is sent as 9.99 with
+        // its letter; 0 is "0.00,L", never "-0.00".
+        {"rmb-xte-cap", "RMB",
+         [](N&, S& s, T&) {
+             following(s, 1);
+             s.crossTrackError = 16.5;
+         },
+         "xte=9.99 steer=R", "GPRMB,A,9.99,R,1,2,6023.852,N,00519.231,E,1.23,12.3,11.8,V"},
+        {"rmb-xte-cap-left", "RMB",
+         [](N&, S& s, T&) {
+             following(s, 1);
+             s.crossTrackError = -9.996;
+         },
+         "xte=9.99 steer=L"},
+        {"rmb-xte-zero", "RMB",
+         [](N&, S& s, T&) {
+             following(s, 1);
+             s.crossTrackError = 0.0;
+         },
+         "xte=0 steer=L", "GPRMB,A,0.00,L,1,2,6023.852,N,00519.231,E,1.23,12.3,11.8,V"},
         {"rmb-no-fix", "RMB",
          [](N& n, S& s, T&) {
              n.nav.fixValid = 0;
@@ -256,6 +294,12 @@ const std::vector<SentenceCase>& sentenceCases() {
              s.arrivalEntered = 1;
          },
          "arrival=A perp=V"},
+        {"apb-xte-cap-left", "APB",
+         [](N&, S& s, T&) {
+             following(s, 1);
+             s.crossTrackError = -12.15;
+         },
+         "xte=9.99 steer=L", "GPAPB,A,A,9.99,L,N,V,V,009.0,M,2,011.3,M,,"},
         {"apb-passed-left", "APB",
          [](N& n, S& s, T&) {
              n.nav.fixValid = 0;
@@ -344,18 +388,18 @@ TEST_F(NmeaOutputSentences, SameBytesUnderADecimalCommaLocale) {
     std::vector<std::string> inC;
     for (const SentenceCase& c : sentenceCases())
         inC.push_back(buildCase(c));
-    ASSERT_NE(std::setlocale(LC_ALL, "nb_NO.UTF-8"), nullptr) << "needs the locales-all package";
+    const ostest::ScopedLocale norwegian({"nb_NO.UTF-8"});
+    ASSERT_TRUE(norwegian) << "needs the locales-all package";
     char comma[8];
     std::snprintf(comma, sizeof comma, "%.1f", 1.5);
     EXPECT_STREQ(comma, "1,5"); // the locale is in force
     std::size_t i = 0;
     for (const SentenceCase& c : sentenceCases())
         EXPECT_EQ(buildCase(c), inC[i++]) << c.name;
-    std::setlocale(LC_ALL, "C");
 }
 
-// The date is the navigation clock's UTC date: just after midnight in Norway
-// it is still the day before.
+// Without a date from the GPS the date is the navigation clock's UTC date:
+// just after midnight in Norway it is still the day before.
 TEST_F(NmeaOutputTest, TheDateIsTheUtcDateOfTheNavigationClock) {
     const char* previous = std::getenv("TZ");
     const std::string saved = previous ? previous : "";
@@ -450,6 +494,103 @@ TEST_F(NmeaOutputTest, CallSequence) {
     EXPECT_EQ(kinds(NmeaOutputText()), "RMC");
     SendNmeaOutput();
     EXPECT_EQ(kinds(NmeaOutputText()), "RMC RMB APB");
+}
+
+// The RMC after sentences the input refuses repeats the sound fix with its
+// time and date (not the machine's), and what the read-outs show stays.
+TEST_F(NmeaOutputTest, RmcRepeatsTheSoundFixAfterRefusedSentences) {
+    clock.setNow(utcTime(2027, 3, 28, 12, 0));
+    clock.setSynchronised(true);
+    const std::string rmcFix = line("GPRMC,120000,A,6024.000,N,00518.000,E,5.0,10.0,150327,,") +
+                               line("GPRMC,120001,A,6024.001,N,00518.000,E,5.0,10.0,150327,,");
+    const std::string ggaFix = line("GPZDA,120000,15,03,2027,00,00") +
+                               line("GPGGA,120000,6024.000,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,") +
+                               line("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K") +
+                               line("GPGGA,120000,6024.000,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,") +
+                               line("GPGGA,120001,6024.001,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,");
+    const struct {
+        const char* name;
+        const std::string& fix;
+        int satellites;
+        std::string sentence;
+    } cases[] = {
+        {"time 99:99:99", rmcFix, 0,
+         line("GPRMC,999999,A,6024.002,N,00518.000,E,6.0,20.0,150327,,")},
+        {"latitude minutes 60", rmcFix, 0,
+         line("GPRMC,120002,A,6060.000,N,00518.000,E,6.0,20.0,150327,,")},
+        {"latitude beyond 90", rmcFix, 0,
+         line("GPRMC,120002,A,9100.000,N,00518.000,E,6.0,20.0,150327,,")},
+        {"longitude beyond 180", rmcFix, 0,
+         line("GPRMC,120002,A,6024.002,N,18100.000,W,6.0,20.0,150327,,")},
+        {"position 0/0", rmcFix, 0, line("GPRMC,120002,A,0000.000,N,00000.000,E,0.0,0.0,150327,,")},
+        {"speed not a number", rmcFix, 0,
+         line("GPRMC,120002,A,6024.002,N,00518.000,E,nan,20.0,150327,,")},
+        {"GGA with 99 satellites at a refused position", ggaFix, 8,
+         line("GPGGA,999999,-9999.999,N,99999.999,W,1,99,0.9,5.0,M,41.0,M,,")},
+        {"VTG speed not a number", ggaFix, 8, line("GPVTG,nan,T,,M,nan,N,nan,K")},
+    };
+    const std::string expected = "$GPRMC,120001,A,6024.001,N,00518.000,E,5.0,10.0,150327,1,E*";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetNmeaInput();
+        ASSERT_EQ(feed(0, c.fix), 1);
+        feed(0, c.sentence);
+        const NavShared nav = NavSnapshot();
+        EXPECT_EQ(BuildRmcSentence(nav, clock.now()).rfind(expected, 0), 0u)
+            << BuildRmcSentence(nav, clock.now());
+        EXPECT_EQ(nav.satelliteCount, c.satellites);
+        EXPECT_EQ(nav.nav.speedOverGround, 5.0f);
+        EXPECT_EQ(nav.nav.courseOverGround, 10.0f);
+        EXPECT_EQ(nav.nav.fixValid, 1);
+    }
+    resetNmeaInput();
+}
+
+// A receiver of GGA, VTG and RMC: the position comes from GGA (RMC is not
+// taken once VTG is seen), the date from its RMC, not from the machine.
+TEST_F(NmeaOutputTest, RmcSendsTheReceiversDateWithItsTime) {
+    clock.setNow(utcTime(2026, 12, 13, 4, 28));
+    clock.setSynchronised(true);
+    resetNmeaInput();
+    const auto gga = [](const char* time, const char* lat) {
+        return line(std::string("GPGGA,") + time + "," + lat +
+                    ",N,00519.2303,E,1,09,0.9,12.4,M,41.2,M,,");
+    };
+    ASSERT_EQ(feed(0, gga("080348.00", "6023.8498") + line("GPVTG,0.0,T,359.0,M,0.0,N,0.0,K") +
+                          line("GPRMC,080348.00,A,6023.8498,N,00519.2303,E,0.0,000.0,120626,1.0,"
+                               "E,A") +
+                          gga("080348.00", "6023.8498") + gga("080349.00", "6023.8508")),
+              1);
+    const NavShared nav = NavSnapshot();
+    EXPECT_NEAR(nav.lastRawLatitude, 60 + 23.8508 / 60, 1e-7); // the last GGA's, not RMC's
+    EXPECT_EQ(BuildRmcSentence(nav, clock.now())
+                  .rfind("$GPRMC,080349,A,6023.851,N,00519.230,E,"
+                         "0.0,0.0,120626,1,E*",
+                         0),
+              0u)
+        << BuildRmcSentence(nav, clock.now());
+    resetNmeaInput();
+}
+
+// A latched arrival is marked sent by the call whose RMB and APB carry it.
+TEST_F(NmeaOutputTest, ALatchedArrivalIsMarkedSentWithItsRmbAndApb) {
+    UpdateNavShared([](NavShared& s) { s = bergenFix(); });
+    TChartWindowState& s = ChartWindowState();
+    following(s, 2);
+    SendNmeaOutput(); // RMC; RMB and APB are due at the next call
+    s.arrivalEntered = 1;
+    s.arrivalLatch = kArrivalLatched;
+    SendNmeaOutput();
+    EXPECT_EQ(kinds(NmeaOutputText()), "RMC RMB APB");
+    EXPECT_NE(NmeaOutputText().find(",2,3,6023.852,N,00519.231,E,1.23,12.3,11.8,A*"),
+              std::string::npos)
+        << NmeaOutputText();
+    EXPECT_EQ(s.arrivalLatch, kArrivalSent);
+    // RMC alone does not send it.
+    s.arrivalLatch = kArrivalLatched;
+    SendNmeaOutput();
+    EXPECT_EQ(kinds(NmeaOutputText()), "RMC");
+    EXPECT_EQ(s.arrivalLatch, kArrivalLatched);
 }
 
 TEST_F(NmeaOutputTest, StopEndsTheAutopilotSentences) {

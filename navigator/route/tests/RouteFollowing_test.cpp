@@ -112,6 +112,7 @@ TEST(RouteFollowing, StartChoosesTheDestination) {
             s->routePoints[i] = c.points[i];
         s->routePointCount = static_cast<int>(c.points.size());
         s->arrivalEntered = s->perpendicularPassed = s->crossTrackAlarm = 1;
+        s->arrivalLatch = kArrivalSent;
         s->ownShipInserted = 1; // left from a route before
         const TRouteStart r = BeginRouteFollowing(*s);
         EXPECT_EQ(r.inserted, c.inserted);
@@ -127,6 +128,7 @@ TEST(RouteFollowing, StartChoosesTheDestination) {
         EXPECT_EQ(s->destinationIndex, c.destination);
         EXPECT_EQ(s->ownShipInserted, c.inserted ? 1 : 0);
         EXPECT_EQ(s->arrivalEntered + s->perpendicularPassed + s->crossTrackAlarm, 0);
+        EXPECT_EQ(s->arrivalLatch, kArrivalNone);
         // The results already point at the destination.
         const RoutePoint& d = s->routePoints[c.destination];
         const TRangeBearing rb = RangeBearing(ship, GeoPoint{d.lon, d.lat});
@@ -170,37 +172,37 @@ TEST(RouteFollowing, AFullTableGetsNoOwnShipPoint) {
 }
 
 // Steps along the route off Bergen: waypoint 1 turns from 350 to 010 degrees,
-// waypoint 3 is the last, reached on a leg of 160 degrees.
+// waypoint 3 is the last, reached on a leg of 160 degrees. A waypoint reached
+// is latched; once its RMB and APB went out, the next step moves on.
 TEST(RouteFollowing, PassagesOffBergen) {
     const struct Case {
         const char* ship;
         int destination;
-        int after; // destination after the step; -1: the route ended
         bool arrived, passed;
         float staleLastCourse = 0; // what the last point's record holds
     } cases[] = {
         // The arrival circle, 0.05 nm by default.
-        {"arrive004", 1, 2, true, false},
-        {"arrive006", 1, 1, false, false},
+        {"arrive004", 1, true, false},
+        {"arrive006", 1, false, false},
         // One mile abeam, just past and just short of the line through waypoint 1.
-        {"abeamPast", 1, 2, false, true},
-        {"abeamShort", 1, 1, false, false},
+        {"abeamPast", 1, false, true},
+        {"abeamShort", 1, false, false},
         // The line is normal to the bisector (east-west here), not to either leg:
         // at 85 degrees from the waypoint it is passed although the normal of
         // the leg in (080/260) is not; at 95 it is not passed although the
         // normal of the leg out (100/280) is.
-        {"bisector85", 1, 2, false, true},
-        {"bisector275", 1, 2, false, true},
-        {"bisector95", 1, 1, false, false},
-        {"bisector265", 1, 1, false, false},
+        {"bisector85", 1, false, true},
+        {"bisector275", 1, false, true},
+        {"bisector95", 1, false, false},
+        {"bisector265", 1, false, false},
         // Approaching the last point southbound: not passed, whatever its
         // record's course holds.
-        {"last050", 3, 3, false, false},
-        {"last020", 3, 3, false, false},
-        {"last050", 3, 3, false, false, 90},
-        {"last020", 3, 3, false, false, 270},
-        // Arrival at the last point ends the route.
-        {"last003", 3, -1, true, false},
+        {"last050", 3, false, false},
+        {"last020", 3, false, false},
+        {"last050", 3, false, false, 90},
+        {"last020", 3, false, false, 270},
+        // Arrival at the last point ends the route once it was sent.
+        {"last003", 3, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ship) + " stale " + std::to_string(c.staleLastCourse));
@@ -208,50 +210,87 @@ TEST(RouteFollowing, PassagesOffBergen) {
         loadRoute(*s, "bergen", c.destination);
         s->routePoints[3].legCourse = c.staleLastCourse;
         s->ownShip = reference().ship(c.ship);
-        const TRouteStep step = StepRouteFollowing(*s, TChartSettings{});
-        if (c.after < 0) {
-            EXPECT_TRUE(step.advanced);
+        const bool reached = c.arrived || c.passed;
+        TRouteStep step = StepRouteFollowing(*s, TChartSettings{});
+        // The step's flags, with range and bearing to the destination, which
+        // stays the same waypoint in this step.
+        EXPECT_EQ(step.latched, reached);
+        EXPECT_FALSE(step.advanced || step.ended);
+        EXPECT_EQ(s->arrivalLatch, reached ? kArrivalLatched : kArrivalNone);
+        EXPECT_EQ(s->destinationIndex, c.destination);
+        EXPECT_EQ(s->arrivalEntered, c.arrived ? 1 : 0);
+        EXPECT_EQ(s->perpendicularPassed, c.passed ? 1 : 0);
+        const RoutePoint& d = s->routePoints[c.destination];
+        TRangeBearing rb = RangeBearing(s->ownShip, GeoPoint{d.lon, d.lat});
+        EXPECT_DOUBLE_EQ(s->routeRange, rb.range);
+        EXPECT_DOUBLE_EQ(s->routeBearing, rb.bearing);
+        if (!reached) continue;
+
+        // RMB and APB sent it: the next step moves on, or past the last point
+        // ends following.
+        s->arrivalLatch = kArrivalSent;
+        step = StepRouteFollowing(*s, TChartSettings{});
+        EXPECT_TRUE(step.advanced);
+        EXPECT_EQ(s->arrivalLatch, kArrivalNone);
+        EXPECT_EQ(s->arrivalEntered + s->perpendicularPassed, 0);
+        if (c.destination == 3) {
             EXPECT_TRUE(step.ended);
             EXPECT_EQ(s->followingState, 0);
             EXPECT_EQ(s->destinationIndex, 0);
-            EXPECT_EQ(s->arrivalEntered + s->perpendicularPassed, 0);
             EXPECT_EQ(s->routePointCount, 4); // the wider reset is the window's
             continue;
         }
         EXPECT_FALSE(step.ended);
-        EXPECT_EQ(step.advanced, c.after != c.destination);
         EXPECT_EQ(s->followingState, 1);
-        EXPECT_EQ(s->destinationIndex, c.after);
-        EXPECT_EQ(s->arrivalEntered, c.arrived ? 1 : 0);
-        EXPECT_EQ(s->perpendicularPassed, c.passed ? 1 : 0);
-        // Range and bearing are those to the destination after the step.
-        const RoutePoint& d = s->routePoints[c.after];
-        const TRangeBearing rb = RangeBearing(s->ownShip, GeoPoint{d.lon, d.lat});
+        EXPECT_EQ(s->destinationIndex, c.destination + 1);
+        const RoutePoint& next = s->routePoints[c.destination + 1];
+        rb = RangeBearing(s->ownShip, GeoPoint{next.lon, next.lat});
         EXPECT_DOUBLE_EQ(s->routeRange, rb.range);
         EXPECT_DOUBLE_EQ(s->routeBearing, rb.bearing);
     }
 }
 
-TEST(RouteFollowing, OneWaypointPerTickAndTheWaypointMessage) {
+// An arrival stays with its waypoint until it was sent, whatever own ship does
+// meanwhile; then one waypoint a step.
+TEST(RouteFollowing, AnArrivalIsHeldUntilSentThenOneWaypointPerStep) {
     auto s = freshState();
     loadRoute(*s, "bergen", 1);
-    // Own ship sits on waypoint 2 while steering for waypoint 1: only 1 is
-    // passed this tick; 2 follows on the next.
+    // Own ship sits on waypoint 2 while steering for waypoint 1: 1 is passed.
     const RoutePoint& wp2 = s->routePoints[2];
     s->ownShip = GeoPoint{wp2.lon, wp2.lat};
     TRouteStep step = StepRouteFollowing(*s, TChartSettings{});
-    EXPECT_TRUE(step.advanced);
+    EXPECT_TRUE(step.latched);
     EXPECT_EQ(step.newMessage, 11);
     EXPECT_EQ(s->pendingStatusMessage, 11);
-    EXPECT_EQ(s->destinationIndex, 2);
-    EXPECT_EQ(s->routeRange, 0.0); // equal points: range 0, bearing 0, no error
-    EXPECT_EQ(s->routeBearing, 0.0);
-    EXPECT_EQ(s->crossTrackError, 0.0);
+    EXPECT_EQ(s->destinationIndex, 1);
+    EXPECT_EQ(s->perpendicularPassed, 1);
 
+    // Not sent yet: moved away from the line, the letters stay and the
+    // numbers follow own ship to waypoint 1.
+    s->ownShip = reference().ship("bisector95");
+    step = StepRouteFollowing(*s, TChartSettings{});
+    EXPECT_FALSE(step.latched || step.advanced);
+    EXPECT_EQ(s->destinationIndex, 1);
+    EXPECT_EQ(s->perpendicularPassed, 1);
+    EXPECT_EQ(s->arrivalLatch, kArrivalLatched);
+    EXPECT_NEAR(s->routeRange, 0.5, 0.01);
+
+    // Sent: on to waypoint 2, and nothing tested against it in that step.
+    s->ownShip = GeoPoint{wp2.lon, wp2.lat};
+    s->arrivalLatch = kArrivalSent;
     step = StepRouteFollowing(*s, TChartSettings{});
     EXPECT_TRUE(step.advanced);
-    EXPECT_EQ(step.newMessage, 0); // one is pending already
-    EXPECT_EQ(s->destinationIndex, 3);
+    EXPECT_EQ(s->destinationIndex, 2);
+    EXPECT_EQ(s->routeRange, 0.0); // equal points: range 0, bearing 0
+    EXPECT_EQ(s->routeBearing, 0.0);
+    EXPECT_EQ(s->arrivalEntered + s->perpendicularPassed, 0);
+
+    // The next step reaches waypoint 2; a message is pending already.
+    step = StepRouteFollowing(*s, TChartSettings{});
+    EXPECT_TRUE(step.latched);
+    EXPECT_EQ(step.newMessage, 0);
+    EXPECT_EQ(s->arrivalEntered, 1);
+    EXPECT_EQ(s->destinationIndex, 2);
 }
 
 TEST(RouteFollowing, CrossTrackErrorIsPositiveLeftOfTheLeg) {
@@ -347,9 +386,11 @@ TEST(RouteFollowing, StopLeavesTheTableTheRouteIdAndTheRouteState) {
     s->activeRouteId = 42;
     s->routeState = 1;
     s->arrivalEntered = s->perpendicularPassed = s->crossTrackAlarm = 1;
+    s->arrivalLatch = kArrivalLatched;
     s->ownShipInserted = 1;
     StopRouteFollowing(*s);
     EXPECT_EQ(s->followingState, 0);
+    EXPECT_EQ(s->arrivalLatch, kArrivalNone);
     EXPECT_EQ(s->destinationIndex, 0);
     EXPECT_EQ(s->arrivalEntered + s->perpendicularPassed + s->crossTrackAlarm, 0);
     EXPECT_EQ(s->ownShipInserted, 0);

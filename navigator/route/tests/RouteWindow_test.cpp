@@ -4,6 +4,7 @@
 #include "ChartTestSupport.h"
 #include "RouteReference.h"
 
+#include "nmea/NmeaOutput.h"
 #include "route/RouteFollowing.h"
 #include "ui/Gadgets.h"
 
@@ -16,6 +17,18 @@ using routetest::loadRoute;
 using routetest::reference;
 
 using PlainHost = Host<ui::TMDIClient>;
+
+// The NMEA output's calls until one sends RMB (every second call while
+// following): that RMB.
+std::string sendRmb() {
+    for (int call = 0; call < 2; ++call) {
+        SendNmeaOutput();
+        const std::string& text = NmeaOutputText();
+        const std::size_t at = text.find("$GPRMB");
+        if (at != std::string::npos) return text.substr(at, text.find("\r\n", at) - at);
+    }
+    return {};
+}
 
 // A read-out that notes its going.
 struct NotedWindow : ui::TWindow {
@@ -76,8 +89,15 @@ TEST(RouteWindow, TheRouteEndsThroughTheStep) {
             EXPECT_EQ(newRoute->GetButtonState(), ui::TButtonGadget::Down);
         }
 
-        // Arrived.
+        // Arrived: held at the last point until RMB and APB have sent it.
         s.ownShip = reference().ship("last003");
+        w->RouteFollowingStep();
+        EXPECT_EQ(s.followingState, 1);
+        EXPECT_EQ(s.redrawRequest, 0);
+        EXPECT_FALSE(gone1 || gone2);
+        const std::string rmb = sendRmb();
+        EXPECT_NE(rmb.find(",3,4,"), std::string::npos) << rmb;
+        EXPECT_NE(rmb.find(",A*"), std::string::npos) << rmb;
         w->RouteFollowingStep();
         EXPECT_EQ(s.followingState, 0);
         EXPECT_EQ(s.destinationIndex, 0);
@@ -121,18 +141,24 @@ TEST(RouteWindow, FollowsTheRouteToItsEnd) {
     EXPECT_EQ(s.routePointCount, 5);
     EXPECT_EQ(s.destinationIndex, 1);
 
-    // Sail onto each waypoint in turn.
-    int ticks = 0;
+    // Sail onto each waypoint in turn: the arrival goes out with its own
+    // waypoint's numbers, then following moves on.
     for (int next = 1; next <= 4; ++next) {
+        SCOPED_TRACE(next);
         const RoutePoint& p = s.routePoints[next];
         s.ownShip = GeoPoint{p.lon, p.lat};
         w.RouteFollowingStep();
-        ++ticks;
+        EXPECT_EQ(s.destinationIndex, next);
+        const std::string rmb = sendRmb();
+        EXPECT_NE(rmb.find("," + std::to_string(next) + "," + std::to_string(next + 1) + ","),
+                  std::string::npos)
+            << rmb;
+        EXPECT_NE(rmb.find(",A*"), std::string::npos) << rmb;
+        w.RouteFollowingStep();
         if (next < 4) {
             EXPECT_EQ(s.destinationIndex, next + 1);
         }
     }
-    EXPECT_EQ(ticks, 4);
     EXPECT_EQ(s.followingState, 0);
     EXPECT_EQ(s.routeState, 0);
     EXPECT_EQ(s.routePointCount, 0);

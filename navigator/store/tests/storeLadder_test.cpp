@@ -39,16 +39,7 @@ StoreContent sampleContent() {
 
 // Writes the sample into a new store in the folder and closes it.
 void populate(const TempFolder& folder) {
-    MakeEmptyStore(folder.path());
-    DbaseWin store(nullptr, StoreFileBasesIn(folder.path()));
-    ASSERT_FALSE(store.Failed());
-    const StoreContent c = sampleContent();
-    for (const IdRecord& r : c.objects)
-        AddObject(r);
-    for (const PointRecord& p : c.points)
-        WritePoint(store, p);
-    for (const InfoRecord& t : c.texts)
-        AddText(t);
+    Fill(folder.path(), sampleContent());
 }
 
 Bytes garbage() {

@@ -8,15 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace storetest {
 
@@ -165,6 +172,55 @@ inline PointRecord Point(std::int32_t id, std::uint16_t number, std::int32_t lat
 inline void WritePoint(DbaseWin& store, const PointRecord& p) {
     store.CurrentPointRecord = p;
     ASSERT_EQ(store.WritePointRecord(), 0) << p.id << "/" << p.number;
+}
+
+// Runs a program to its end; its exit code, or 128 + the signal that ended it.
+inline int RunToEnd(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // What the programs print is not the test's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+#ifdef STORE_CHECK
+// storecheck on a folder: its exit status.
+inline int StoreCheck(const std::string& folder) {
+    return RunToEnd({STORE_CHECK, folder});
+}
+#endif
+
+// The bytes of every file of a folder.
+inline std::map<std::string, Bytes> StoreBytes(const std::string& folder) {
+    std::map<std::string, Bytes> bytes;
+    for (const std::string& name : FolderNames(folder))
+        if (!std::filesystem::is_directory(folder + "/" + name))
+            bytes[name] = FileBytes(folder + "/" + name);
+    return bytes;
+}
+
+// Writes content into the store of a folder (made when missing) and closes it.
+inline void Fill(const std::string& folder, const StoreContent& c) {
+    std::filesystem::create_directories(folder);
+    if (!std::filesystem::exists(folder + "/ID.DAT")) MakeEmptyStore(folder);
+    DbaseWin store(nullptr, StoreFileBasesIn(folder));
+    ASSERT_FALSE(store.Failed());
+    for (const IdRecord& r : c.objects)
+        AddObject(r);
+    for (const PointRecord& p : c.points)
+        WritePoint(store, p);
+    for (const InfoRecord& t : c.texts)
+        AddText(t);
 }
 
 // The captions of the boxes a script saw, in order.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "isam/isam.h"
+#include "isam/recordFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,11 +29,21 @@ using Bytes = std::vector<std::uint8_t>;
 class Driver {
   public:
     // Makes both sets in `folder`, replacing any files of an earlier run.
-    explicit Driver(const std::string& folder) {
+    // With `keepOpen` the sets stay open when the driver goes, and the next
+    // driver that keeps them open empties them instead of making them again:
+    // the fuzz target starts each input that way, without a close and an
+    // open (which cost more than a hundred steps).
+    explicit Driver(const std::string& folder, bool keepOpen = false) : keepOpen_(keepOpen) {
         fixed_ = description(folder + "/fixed", 0, 10, false,
                              {{{2, 2, true}, {4, 2, false}}, {{6, 2, false}}});
         variable_ = description(folder + "/variable", 3, 4, true, {{{2, 2, false}}});
+        if (keepOpen && isam::GETFIL(0, 3) == 0x42 && isam::GETFIL(3, 3) == 0x46) {
+            if (isam::detail::emptyOpenFile(0) != 0 || isam::detail::emptyOpenFile(3) != 0)
+                fail("the files cannot be emptied");
+            return;
+        }
         for (const auto* f : {&fixed_, &variable_}) {
+            isam::CLIFIL(*f);
             const isam::FileSet set = isam::FileSetPaths(f->name);
             std::error_code ec;
             std::filesystem::remove(set.data, ec);
@@ -46,6 +57,7 @@ class Driver {
     }
 
     ~Driver() {
+        if (keepOpen_ && error_.empty()) return;
         isam::CLIFIL(fixed_);
         isam::CLIFIL(variable_);
     }
@@ -56,13 +68,13 @@ class Driver {
     // "" while everything agrees, else the first difference.
     const std::string& error() const { return error_; }
 
-    // Runs the steps of `data` and compares the reopened files with the
-    // model at the end.
-    void run(const std::uint8_t* data, std::size_t size) {
+    // Runs the steps of `data` and compares the files with the model at the
+    // end, reopened first when `reopenAtEnd` (the steps reopen them too).
+    void run(const std::uint8_t* data, std::size_t size, bool reopenAtEnd = true) {
         for (std::size_t i = 0; i + 3 <= size && error_.empty(); i += 3)
             step(data[i], data[i + 1], data[i + 2]);
         if (!error_.empty()) return;
-        reopen(false);
+        if (reopenAtEnd) reopen(false);
         compareWhole();
     }
 
@@ -134,8 +146,12 @@ class Driver {
             deleteFixed();
             break;
         case 23:
-            // Closing and opening costs a thousand times a call: kept rare.
-            if (a % 2 == 0) reopen(b % 8 == 0);
+            // Closing and opening costs a hundred calls: kept rare, once in
+            // a run.
+            if (a % 8 == 0 && !reopened_) {
+                reopened_ = true;
+                reopen(b % 8 == 0);
+            }
             break;
         }
     }
@@ -233,10 +249,16 @@ class Driver {
     }
 
     // The model's records of a file in the order of one key.
-    std::vector<Bytes> ordered(int key) const {
-        std::vector<Bytes> all = key == 4 ? variables_ : fixeds_;
-        std::sort(all.begin(), all.end(),
-                  [key](const Bytes& x, const Bytes& y) { return keyOf(key, x) < keyOf(key, y); });
+    // (Pointers into the model, which the steps' checks only read.)
+    std::vector<const Bytes*> ordered(int key) const {
+        const std::vector<Bytes>& records = key == 4 ? variables_ : fixeds_;
+        std::vector<const Bytes*> all;
+        all.reserve(records.size());
+        for (const Bytes& r : records)
+            all.push_back(&r);
+        std::sort(all.begin(), all.end(), [key](const Bytes* x, const Bytes* y) {
+            return keyOf(key, *x) < keyOf(key, *y);
+        });
         return all;
     }
 
@@ -312,13 +334,13 @@ class Driver {
         const Bytes target = targetOf(key, a, b);
         const auto t = keyOfTarget(key, target);
         std::optional<Bytes> want;
-        const std::vector<Bytes> all = ordered(key);
+        const std::vector<const Bytes*> all = ordered(key);
         if (how == 2) {
             for (auto it = all.rbegin(); it != all.rend() && !want; ++it)
-                if (keyOf(key, *it) <= t) want = *it;
+                if (keyOf(key, **it) <= t) want = **it;
         } else {
-            for (const Bytes& x : all)
-                if (!want && (how == 0 ? keyOf(key, x) == t : keyOf(key, x) >= t)) want = x;
+            for (const Bytes* x : all)
+                if (!want && (how == 0 ? keyOf(key, *x) == t : keyOf(key, *x) >= t)) want = *x;
         }
         Bytes record(10, 0);
         const int got = how == 0   ? isam::EQLREC(key, target.data(), record.data())
@@ -339,13 +361,13 @@ class Driver {
         }
         const auto from = keyOf(key, current.bytes);
         std::optional<Bytes> want;
-        const std::vector<Bytes> all = ordered(key);
+        const std::vector<const Bytes*> all = ordered(key);
         if (forward) {
-            for (const Bytes& x : all)
-                if (!want && keyOf(key, x) > from) want = x;
+            for (const Bytes* x : all)
+                if (!want && keyOf(key, *x) > from) want = *x;
         } else {
             for (auto it = all.rbegin(); it != all.rend() && !want; ++it)
-                if (keyOf(key, *it) < from) want = *it;
+                if (keyOf(key, **it) < from) want = **it;
         }
         found(got, want, record, current, fixedLength, forward ? "NXTREC" : "PRVREC");
     }
@@ -364,11 +386,11 @@ class Driver {
         const int significant = (a % 3) * 2;
         const Bytes target = targetOf(1, a, b);
         std::vector<Bytes> want;
-        for (const Bytes& x : ordered(1)) {
-            const auto k = keyOf(1, x), t = keyOfTarget(1, target);
+        for (const Bytes* x : ordered(1)) {
+            const auto k = keyOf(1, *x), t = keyOfTarget(1, target);
             if (significant == 0 ||
                 (k.first == t.first && (significant == 2 || k.second == t.second)))
-                want.push_back(x);
+                want.push_back(*x);
         }
         isam::BatchRequest q;
         q.significantLength = static_cast<std::uint16_t>(significant);
@@ -464,13 +486,13 @@ class Driver {
         const Bytes target = targetOf(4, 0, b);
         const auto t = keyOfTarget(4, target);
         std::optional<Bytes> want;
-        const std::vector<Bytes> all = ordered(4);
+        const std::vector<const Bytes*> all = ordered(4);
         if (how == 2) {
             for (auto it = all.rbegin(); it != all.rend() && !want; ++it)
-                if (keyOf(4, *it) <= t) want = *it;
+                if (keyOf(4, **it) <= t) want = **it;
         } else {
-            for (const Bytes& x : all)
-                if (!want && (how == 0 ? keyOf(4, x) == t : keyOf(4, x) >= t)) want = x;
+            for (const Bytes* x : all)
+                if (!want && (how == 0 ? keyOf(4, *x) == t : keyOf(4, *x) >= t)) want = *x;
         }
         Bytes record(4, 0);
         const int got = how == 0   ? isam::EQLREC(4, target.data(), record.data())
@@ -509,11 +531,17 @@ class Driver {
                 got.push_back(record);
                 record.resize(length);
             }
-            if (got != ordered(key))
+            const std::vector<const Bytes*> want = ordered(key);
+            bool same = got.size() == want.size();
+            for (std::size_t i = 0; same && i < got.size(); ++i)
+                same = got[i] == *want[i];
+            if (!same)
                 fail("the files differ from the model by key " + std::to_string(key));
         }
     }
 
+    bool keepOpen_ = false;
+    bool reopened_ = false;
     isam::FileDescription fixed_, variable_;
     std::vector<Bytes> fixeds_, variables_;
     Current fixedCurrent_, variableCurrent_;

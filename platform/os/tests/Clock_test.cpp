@@ -46,6 +46,28 @@ TEST(ClockTest, SecondsSince1970OfAUtcTime) {
     EXPECT_EQ(os::toTimeT(at(2024, 2, 30, 0, 0, 0)), os::toTimeT(at(2024, 3, 1, 0, 0, 0)));
 }
 
+TEST(ClockTest, MillisecondArithmeticCarriesAcrossDaysAndYears) {
+    struct Case {
+        SystemTime from;
+        long long ms;
+        SystemTime to;
+    } cases[] = {
+        {at(2026, 12, 31, 23, 59, 59, 950), 100, at(2027, 1, 1, 0, 0, 0, 50)},
+        {at(2027, 1, 1, 0, 0, 0, 50), -100, at(2026, 12, 31, 23, 59, 59, 950)},
+        {at(2024, 2, 28, 12, 0, 0), 86400000, at(2024, 2, 29, 12, 0, 0)},
+        {at(2027, 3, 28, 12, 0, 0), 0, at(2027, 3, 28, 12, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const SystemTime t = os::addMilliseconds(c.from, c.ms);
+        EXPECT_EQ(os::toTimeT(t), os::toTimeT(c.to)) << c.ms;
+        EXPECT_EQ(t.milliseconds, c.to.milliseconds) << c.ms;
+        EXPECT_EQ(os::millisecondsBetween(c.from, t), c.ms);
+    }
+    const SystemTime t = os::fromTimeT(1718964000, 1999);
+    EXPECT_EQ(t.second, 1);
+    EXPECT_EQ(t.milliseconds, 999);
+}
+
 TEST(ClockTest, RealClockReadsUtc) {
     std::time_t before = std::time(nullptr);
     SystemTime t = os::realClock().now();
@@ -73,6 +95,14 @@ TEST(ClockTest, FakeClockRecordsSetsAndRefusesBadTimes) {
     EXPECT_EQ(clock.now().day, 11);
     ASSERT_EQ(clock.sets().size(), 2u);
     EXPECT_EQ(clock.sets()[1].month, 2);
+
+    clock.advance(86400500);
+    EXPECT_EQ(clock.now().day, 12);
+    EXPECT_EQ(clock.now().milliseconds, 500);
+    EXPECT_EQ(clock.sets().size(), 2u); // advancing is not setting
+    EXPECT_FALSE(clock.synchronised());
+    clock.setSynchronised(true);
+    EXPECT_TRUE(clock.synchronised());
 }
 
 } // namespace

@@ -65,4 +65,38 @@ struct PseudoTerminal {
     }
 };
 
+// A device path that a test makes appear and go, as a USB receiver's does: a
+// symbolic link in a temporary folder of its own, at first pointing nowhere.
+struct DeviceLink {
+    std::string path; // empty when no folder could be made
+
+    DeviceLink() {
+        char dir[] = "/tmp/serial-link-XXXXXX";
+        if (::mkdtemp(dir)) {
+            dir_ = dir;
+            path = dir_ + "/gps";
+        }
+    }
+    ~DeviceLink() {
+        if (dir_.empty()) return;
+        ::unlink(path.c_str());
+        ::unlink((path + ".new").c_str());
+        ::rmdir(dir_.c_str());
+    }
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
+
+    // Points the path at target in one step (a rename), so an open never finds
+    // the name missing half-way or reaching a line that has gone.
+    bool pointAt(const std::string& target) const {
+        const std::string fresh = path + ".new";
+        ::unlink(fresh.c_str());
+        return ::symlink(target.c_str(), fresh.c_str()) == 0 &&
+               ::rename(fresh.c_str(), path.c_str()) == 0;
+    }
+
+  private:
+    std::string dir_;
+};
+
 } // namespace ostest

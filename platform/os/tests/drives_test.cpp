@@ -109,6 +109,29 @@ TEST_F(Drives, ThePlatformFileGivesPorts) {
     if (savedConfig) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
+TEST_F(Drives, ThePlatformFileSaysWhetherTheClockFollowsTheGps) {
+    struct Case {
+        const char* text;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"[CLOCK]\nSetFromGps=0\n", false},
+        {"[clock]\n setfromgps = 0 \n", false},
+        {"[CLOCK]\nSetFromGps=1\n", true},
+        {"[CLOCK]\n;SetFromGps=0\n", true},
+        {"[CLOCK]\nSetFromGps=off\n", true}, // no number: the default
+        {"[CLOCK]\nSetFromGps=0\nSetFromGps=1\n", false},
+        {"[CLOCK]\nSetFromGpsX=0\n", true},
+        {"[PORTS]\nSetFromGps=0\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ostest::writeBytes(dir / "platform.ini", c.text);
+        EXPECT_EQ(os::readPlatformFile(dir / "platform.ini").setClockFromGps, c.on);
+    }
+    EXPECT_TRUE(os::readPlatformFile(dir / "none.ini").setClockFromGps);
+}
+
 TEST_F(Drives, PathsBothWays) {
     std::filesystem::create_directories(dir / "c/cd");
     std::filesystem::create_directories(dir / "e");

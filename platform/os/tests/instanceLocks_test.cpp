@@ -12,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using os::LockResult;
@@ -21,20 +25,21 @@ using ostest::TempFolder;
 class InstanceLocks : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        hadRuntime = old != nullptr;
-        if (old) savedRuntime = old;
+        for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* old = std::getenv(name)) saved.emplace_back(name, old);
         ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+        // No desktop unless a test chooses one.
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
     }
     void TearDown() override {
-        if (hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+            ::unsetenv(name);
+        for (const auto& [name, value] : saved)
+            ::setenv(name.c_str(), value.c_str(), 1);
     }
     TempFolder dir;
-    bool hadRuntime = false;
-    std::string savedRuntime;
+    std::vector<std::pair<std::string, std::string>> saved;
 };
 
 // A child process that takes both kinds of lock and then waits to be killed.
@@ -162,6 +167,41 @@ TEST_F(InstanceLocks, OnlyTheUsersOwnRuntimeFolderIsUsed) {
     ::setenv("TMPDIR", dir.path().c_str(), 1);
     EXPECT_EQ(os::runtimeFolder(), dir / ("solvanor-" + std::to_string(::getuid()) + "/"));
     ::unsetenv("TMPDIR");
+}
+
+// A window's presence is per desktop: copies on two displays both start, a
+// second copy on one display is refused and learns who holds the lock.
+TEST_F(InstanceLocks, PresenceIsPerDesktop) {
+    const std::string title = "Solvanor V lite";
+    const auto on = [](const char* display) { ::setenv("DISPLAY", display, 1); };
+    on(":1");
+    EXPECT_EQ(os::desktopName(), ":1");
+    os::PresenceLock first;
+    ASSERT_EQ(first.acquire(title), LockResult::Acquired);
+    EXPECT_EQ(os::presenceLockPath(title), dir / "solvanor/window-Solvanor%20V%20lite@%3A1.lock");
+    EXPECT_EQ(os::presenceLockHolder(title), long(::getpid()));
+
+    on(":2");
+    EXPECT_FALSE(os::isWindowPresent(title));
+    EXPECT_EQ(os::presenceLockHolder(title), 0);
+    os::PresenceLock other;
+    EXPECT_EQ(other.acquire(title), LockResult::Acquired);
+    EXPECT_FALSE(os::requestActivation("Solvanor V")) << "nobody of that title";
+
+    on(":1.0"); // the same display, another screen
+    EXPECT_EQ(os::desktopName(), ":1");
+    EXPECT_TRUE(os::isWindowPresent(title));
+    os::PresenceLock second;
+    EXPECT_EQ(second.acquire(title), LockResult::HeldElsewhere);
+
+    // Without an X display, the Wayland display; without either, none.
+    ::unsetenv("DISPLAY");
+    ::setenv("WAYLAND_DISPLAY", "wayland-1", 1);
+    EXPECT_EQ(os::desktopName(), "wayland-1");
+    EXPECT_FALSE(os::isWindowPresent(title));
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(os::presenceLockPath(title), dir / "solvanor/window-Solvanor%20V%20lite.lock");
+    EXPECT_EQ(os::presenceLockPath(""), "");
 }
 
 } // namespace

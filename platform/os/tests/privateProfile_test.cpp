@@ -154,6 +154,16 @@ TEST_F(Profiles, ListsKeyNames) {
     EXPECT_EQ(tiny[1], '\0');
     EXPECT_EQ(os::getPrivateProfileString("ECPALETTE", nullptr, "", tiny, 1, path.c_str()), 0u);
     EXPECT_EQ(tiny[0], '\0');
+
+    // A name with a NUL inside is listed up to it, one that starts with a NUL
+    // not at all: the list never ends before its last name (found by the
+    // fuzz target of this reader).
+    ostest::writeBytes(dir / "NUL.INI", std::string("[S]\r\nC\x01\0\0x=1\r\n\0y=2\r\nlast=3\r\n", 28));
+    std::vector<char> list(64, '#');
+    EXPECT_EQ(os::getPrivateProfileString("S", nullptr, "", list.data(), 64,
+                                          (dir / "NUL.INI").c_str()),
+              8u);
+    EXPECT_EQ(std::string(list.data(), 9), std::string("C\x01\0last\0\0", 9));
 }
 
 TEST_F(Profiles, AWindowsPathFindsTheFileThroughTheDriveTable) {

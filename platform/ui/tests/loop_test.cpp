@@ -4,6 +4,7 @@
 #include "uiTest.h"
 #include "ui/Frame.h"
 #include "ui/Gadgets.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,38 @@ TEST(Loop, SigtermCancelsARunningModalFirst) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(modalResult, IDCANCEL);
     EXPECT_FALSE(app.Frame->IsWindow());
+}
+
+// A stop signal while a box of the start runs: the box is cancelled, the
+// boxes after it return at once without showing, and the loop closes the main
+// window as soon as it runs. The fatal error's quit, asked for on the way,
+// keeps its code.
+TEST(Loop, AStopSignalDuringABoxOfTheStartStopsInOrder) {
+    class TStartBoxes : public TSignalApp {
+      public:
+        bool InitInstance() override {
+            QTimer::singleShot(0, [] { std::raise(SIGHUP); });
+            First = MessageBox(nullptr, "Open ID", "db-error", MB_OKCANCEL);
+            Second = MessageBox(nullptr, "Rebuild ID", "db-error", MB_OK);
+            if (!TSignalApp::InitInstance()) return false;
+            Frame->Allow = true;
+            return true;
+        }
+        int First = 0, Second = 0;
+    };
+    for (const bool fatal : {false, true}) {
+        SCOPED_TRACE(fatal ? "with a fatal error" : "plain");
+        const TStopSignals stopSignals;
+        RealLoops real;
+        TStartBoxes app;
+        app.nCmdShow = SW_SHOWNORMAL;
+        if (fatal) PostQuitMessage(1);
+        EXPECT_EQ(app.Run(), fatal ? 1 : 0);
+        EXPECT_EQ(app.First, IDCANCEL);
+        EXPECT_EQ(app.Second, IDOK);
+        EXPECT_EQ(app.Frame->Asked, fatal ? 0 : 1);
+        EXPECT_FALSE(StopSignalled()); // the loop's close took it
+    }
 }
 
 } // namespace

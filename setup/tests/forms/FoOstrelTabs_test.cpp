@@ -140,6 +140,15 @@ TEST_F(FoOstrelTabs, ValuesTheControlsCannotShowSurviveARoundAndASave) {
     EXPECT_EQ(bytes(kSolvnv), expected);
 }
 
+// Typed text into a port row's combo box.
+void type(TFoOstrel& f, const char* combo, int n, const char* text) {
+    QLineEdit* line = static_cast<QComboBox*>(f.PortCombo(combo, n)->GetHandle())->lineEdit();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, text);
+}
+
 TEST_F(FoOstrelTabs, TypedPortSettingsAreTakenWhenTheyAreNumbers) {
     ostest::PseudoTerminal pty;
     attach(1, pty);
@@ -147,27 +156,52 @@ TEST_F(FoOstrelTabs, TypedPortSettingsAreTakenWhenTheyAreNumbers) {
     choose(TTabKind::General);
     ASSERT_TRUE(f.PortCombo("CmbBaud", 1)->GetEnabled());
     EXPECT_FALSE(f.PortCombo("CmbBaud", 2)->GetEnabled());
-    struct Typed {
-        const char* combo;
-        int n;
-        const char* text;
-    } typed[] = {
-        {"CmbBaud", 1, "19200"}, {"CmbData", 1, "abc"}, {"CmbStop", 1, ""}, {"CmbParity", 1, "e"}};
-    for (const Typed& t : typed) {
-        QLineEdit* line =
-            static_cast<QComboBox*>(f.PortCombo(t.combo, t.n)->GetHandle())->lineEdit();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Delete);
-        QTest::keyClicks(line, t.text);
-    }
+    type(f, "CmbBaud", 1, "19200");
+    type(f, "CmbData", 1, "abc");
+    type(f, "CmbStop", 1, "");
+    type(f, "CmbParity", 1, "e");
     EXPECT_TRUE(f.ApplyPending());
+    // Leaving the tab takes the numbers and names what was refused.
+    uitest::TModalScript script;
+    script.Box(mrOk);
     choose(TTabKind::Vector);
+    ASSERT_EQ(script.Modals().size(), 1u);
+    EXPECT_EQ(script.Modals()[0].text,
+              "Verdien godtas ikke, og ingenting er lagret:\rCOM 1: Data \u00ababc\u00bb\r"
+              "COM 1: Stop \u00ab\u00bb");
     const TComPorts& ports = f.Data().Generelt.Ports;
     EXPECT_EQ(FormatComSettings(ports, 1), "COM1:19200,E,8,1");
     EXPECT_EQ(FormatComSettings(ports, 2), "COM2:4800,N,8,1");
     f.BtnApplyClick(f.BtnApply);
     EXPECT_EQ(navigatorReads(kSolvnv, "KV71LIB", "Comport1"), "COM1:19200,E,8,1");
+}
+
+// A baud rate typed with letters for zeros is refused at Apply: the message
+// names it, Apply stays enabled, and no file is written.
+TEST_F(FoOstrelTabs, ARefusedBaudRateIsNamedAndNothingIsSaved) {
+    ostest::PseudoTerminal pty;
+    attach(1, pty);
+    const std::string loaded = bytes(kSolvnv);
+    TFoOstrel& f = show();
+    choose(TTabKind::General);
+    type(f, "CmbBaud", 1, "48OO");
+    type(f, "CmbParity", 1, "E"); // taken into the record, but not written either
+    ASSERT_TRUE(f.ApplyPending());
+    uitest::TModalScript script;
+    script.Box(mrOk);
+    f.BtnApplyClick(f.BtnApply);
+    ASSERT_EQ(script.Modals().size(), 1u);
+    EXPECT_EQ(script.Modals()[0].text,
+              "Verdien godtas ikke, og ingenting er lagret:\rCOM 1: Bps / baud \u00ab48OO\u00bb");
+    EXPECT_TRUE(f.ApplyPending());
+    EXPECT_TRUE(f.BtnApply->GetEnabled());
+    EXPECT_EQ(bytes(kSolvnv), loaded);
+    EXPECT_EQ(f.Data().Generelt.Ports[0].Baud, 4800u);
+    // Mended, the next Apply saves.
+    type(f, "CmbBaud", 1, "9600");
+    f.BtnApplyClick(f.BtnApply);
+    EXPECT_FALSE(f.ApplyPending());
+    EXPECT_EQ(navigatorReads(kSolvnv, "KV71LIB", "Comport1"), "COM1:9600,E,8,1");
 }
 
 TEST_F(FoOstrelTabs, AnAlarmPortIsTakenFromEveryEdition) {

@@ -2,6 +2,7 @@
 // give, and the scales of a view at each chart level.
 #include "ChartLevels.h"
 #include "ViewRequest.h"
+#include "os/tests/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,7 @@ TEST(CommandLine, ReadsCoordinatesInCNumberSyntaxToTheirBounds) {
         {"6.04e1", "-0", 60.4, 0},  {"0.000001", ".5", 1e-6, 0.5},
     };
     // A decimal comma locale changes nothing.
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // where the machine has it
+    const ostest::ScopedLocale comma({"de_DE.UTF-8"}, LC_NUMERIC); // where the machine has it
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lat + " " + c.lon);
         const ParsedCommandLine p =
@@ -100,7 +100,6 @@ TEST(CommandLine, ReadsCoordinatesInCNumberSyntaxToTheirBounds) {
         EXPECT_DOUBLE_EQ(p.request.latDeg, c.latDeg);
         EXPECT_DOUBLE_EQ(p.request.lonDeg, c.lonDeg);
     }
-    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(CommandLine, RefusesBadArgumentsNamingThem) {

@@ -4,6 +4,8 @@
 #include "dbreset/UserDatabaseReset.h"
 #include "store/storeFiles.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -22,21 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "backup-set-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using userstoretest::TempDir;
 
 int run(const std::string& folder) {
     const std::string command = std::string(MAKE_EMPTY_STORE) + " '" + folder + "' 2>/dev/null";
