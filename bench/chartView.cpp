@@ -252,21 +252,16 @@ void setDrawnCounters(benchmark::State& state, const PassResult& r, const Drawn&
     state.counters["area_patterns"] = static_cast<double>(d.areaPatterns);
 }
 
-// The whole view (query, every object drawn, close), and beside it the fill
-// of the same picture.
-void BM_ChartView(benchmark::State& state) {
-    Sample& s = sample();
-    if (!s.present) {
-        state.SkipWithError("no sample chart in data/");
-        return;
-    }
-    state.SetLabel(viewName(state));
-    ViewAndDc& v = s.of(state);
-    ChartEngine& engine = s.engine();
-    PassResult r = drawChart(engine, v.view, v.dc); // warm the cells and glyphs
+// The whole view (query, every object drawn, close) after before() (the
+// view drawn once first warms the cells and glyphs), beside the fill of the
+// same picture; the counters of what it drew.
+template <class Before>
+void viewBesideFill(benchmark::State& state, ChartEngine& engine, const PaletteFile& palette,
+                    ViewAndDc& v, Before before) {
+    PassResult r = drawChart(engine, v.view, v.dc);
     v.dc.flush();
     samerun::besideFloor(
-        state, [] {}, "view",
+        state, before, "view",
         [&] {
             r = drawChart(engine, v.view, v.dc);
             v.dc.flush();
@@ -276,7 +271,18 @@ void BM_ChartView(benchmark::State& state) {
             fillBackground(v.dc, v.view);
             v.dc.flush();
         });
-    setDrawnCounters(state, r, countDrawn(engine, s.palette, v.view));
+    setDrawnCounters(state, r, countDrawn(engine, palette, v.view));
+}
+
+// The whole view, and beside it the fill of the same picture.
+void BM_ChartView(benchmark::State& state) {
+    Sample& s = sample();
+    if (!s.present) {
+        state.SkipWithError("no sample chart in data/");
+        return;
+    }
+    state.SetLabel(viewName(state));
+    viewBesideFill(state, s.engine(), s.palette, s.of(state), [] {});
 }
 BENCHMARK(BM_ChartView)
     ->Setup(makeGui)
@@ -434,28 +440,12 @@ void BM_DenseChartView(benchmark::State& state) {
     }
     const bool warm = state.range(1) != 0;
     state.SetLabel(warm ? "warm" : "cold");
-    ViewAndDc& v = c.of(state);
     ChartEngine& engine = c.engine();
-    PassResult r = drawChart(engine, v.view, v.dc);
-    v.dc.flush();
-    samerun::besideFloor(
-        state,
-        [&] {
-            if (warm) return;
-            engine.database().flush();
-            gdEmptyGlyphCaches();
-        },
-        "view",
-        [&] {
-            r = drawChart(engine, v.view, v.dc);
-            v.dc.flush();
-        },
-        "fill",
-        [&] {
-            fillBackground(v.dc, v.view);
-            v.dc.flush();
-        });
-    setDrawnCounters(state, r, countDrawn(engine, c.palette, v.view));
+    viewBesideFill(state, engine, c.palette, c.of(state), [&] {
+        if (warm) return;
+        engine.database().flush();
+        gdEmptyGlyphCaches();
+    });
 }
 BENCHMARK(BM_DenseChartView)
     ->Setup(makeGui)

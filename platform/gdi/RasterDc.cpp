@@ -244,30 +244,6 @@ void drawShape(QPainter& p, const Dc::Shape& s, bool hasPen, FillMode fill) {
     }
 }
 
-// The device pixels a shape may touch, within `bounds`.
-QRect reach(const Dc::Shape& s, int penWidth, const QRect& bounds) {
-    std::int64_t l, t, r, b; // inclusive
-    if (s.kind == Dc::Shape::Polyline || s.kind == Dc::Shape::Polygon) {
-        l = r = s.points[0].x;
-        t = b = s.points[0].y;
-        for (const XY& p : s.points) {
-            l = std::min<std::int64_t>(l, p.x);
-            r = std::max<std::int64_t>(r, p.x);
-            t = std::min<std::int64_t>(t, p.y);
-            b = std::max<std::int64_t>(b, p.y);
-        }
-    } else {
-        l = s.left, t = s.top, r = std::int64_t(s.right) - 1, b = std::int64_t(s.bottom) - 1;
-    }
-    const std::int64_t m = penWidth / 2 + 2;
-    l = std::max<std::int64_t>(l - m, bounds.left());
-    t = std::max<std::int64_t>(t - m, bounds.top());
-    r = std::min<std::int64_t>(r + m, bounds.right());
-    b = std::min<std::int64_t>(b + m, bounds.bottom());
-    if (l > r || t > b) return QRect();
-    return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
-}
-
 QRgb applyRop(Rop2 rop, QRgb src, QRgb dst) {
     switch (rop) {
     case Rop2::Copy:
@@ -330,7 +306,11 @@ void RasterDc::render(const Shape& s) {
     // Outline and fill under a raster operation: each pixel is combined once,
     // the outline's colour winning where the two meet.
     QImage* img = image();
-    const QRect area = reach(s, pen.width(), img->rect());
+    // The device pixels the shape may touch, within the picture.
+    const Box touched = reachOf(s, this->pen().width);
+    const QRect area = QRect(QPoint(std::max(touched.left, 0), std::max(touched.top, 0)),
+                             QPoint(std::min(touched.right, img->width()) - 1,
+                                    std::min(touched.bottom, img->height()) - 1));
     if (area.isEmpty()) return;
     QImage layer(area.size(), QImage::Format_ARGB32);
     layer.fill(0);

@@ -1,5 +1,6 @@
 #include "gdi/DisplayList.h"
 #include "gdi/RasterDc.h"
+#include "guiTest.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -14,18 +15,7 @@ namespace {
 using namespace gdi;
 
 // The overlay writes a text: text is drawn only with a Qt GUI application.
-class DisplayListTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-
-    static inline int argc_ = 1;
-    static inline char arg0_[] = "display_list_test";
-    static inline char* argv_[] = {arg0_, nullptr};
-    static inline std::unique_ptr<QGuiApplication> app_;
-};
+class DisplayListTest : public GuiTest {};
 
 constexpr Colour kRed = rgb(255, 0, 0), kBlue = rgb(0, 0, 255), kGreen = rgb(0, 160, 0);
 
