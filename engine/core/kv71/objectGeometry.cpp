@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 #include <new>
 #include <vector>
 
@@ -407,7 +408,10 @@ std::uint64_t KV71ClipCoverBuilds() {
 MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reuse) {
     TOS::TLocker::TLock lock(&KV71GeometryLock());
     if (reuse) reuse->clear();
-    const auto* kv71Map = dynamic_cast<const KV71Map*>(map);
+    // KV71Map is final: its exact type is the test (cheaper than a
+    // dynamic_cast for every object drawn).
+    const auto* kv71Map =
+        map && typeid(*map) == typeid(KV71Map) ? static_cast<const KV71Map*>(map) : nullptr;
     if (!record_ || !cell_ || !kv71Map || !cell_->header) return nullptr;
     const TGdbDictionary* dictionary = database_ ? database_->GetDictionary() : nullptr;
     const int tag = dictionary ? dictionary->GetSlot() : -1;
