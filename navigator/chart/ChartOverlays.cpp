@@ -111,13 +111,22 @@ void TOverlayRepaint::Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, g
                              const std::function<void(gdi::Dc&)>& overlay) {
     const gdi::XY size{client.Width(), client.Height()};
     const gdi::Box whole{0, 0, size.x, size.y};
-    auto list = std::make_unique<gdi::DisplayList>(picture2.pictureSize(), picture2.caps());
-    list->selectPalette(picture2.palette());
-    overlay(*list);
+    // Two lists kept and drawn into in turn: their storage is reused.
+    if (!next_ || next_->pictureSize() != picture2.pictureSize() ||
+        next_->caps().horzRes != picture2.caps().horzRes ||
+        next_->caps().vertRes != picture2.caps().vertRes) {
+        next_ = std::make_unique<gdi::DisplayList>(picture2.pictureSize(), picture2.caps());
+        last_ = std::make_unique<gdi::DisplayList>(picture2.pictureSize(), picture2.caps());
+        lastValid_ = false;
+    }
+    gdi::DisplayList& list = *next_;
+    list.clear();
+    list.selectPalette(picture2.palette());
+    overlay(list);
 
     // Where picture 2 and the window may differ from picture 1 with the
     // overlay: everything, or what changed since the last update.
-    const bool known = last_ && picture1_ == &picture1 && picture2_ == &picture2 &&
+    const bool known = lastValid_ && picture1_ == &picture1 && picture2_ == &picture2 &&
                        window_ == &window && size_ == size && picture1.changeTracking() &&
                        picture2.changeTracking() && window.changeTracking();
     for (gdi::Dc* dc : {static_cast<gdi::Dc*>(&picture1), static_cast<gdi::Dc*>(&picture2), &window})
@@ -127,7 +136,7 @@ void TOverlayRepaint::Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, g
         changed = picture1.takeChanges();
         for (const gdi::Box& b : picture2.takeChanges())
             changed.push_back(b);
-        gdi::DisplayList::differences(*last_, *list, changed);
+        gdi::DisplayList::differences(*last_, list, changed);
     } else {
         picture1.takeChanges();
         picture2.takeChanges();
@@ -143,7 +152,7 @@ void TOverlayRepaint::Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, g
     for (const gdi::Box& b : area)
         picture2.blit(b.left, b.top, b.right - b.left, b.bottom - b.top, picture1, b.left, b.top,
                       gdi::BlitOp::Copy);
-    list->replay(picture2, area);
+    list.replay(picture2, area);
     for (const gdi::Box& b : gdi::disjointBoxes(shown, whole))
         window.blit(b.left, b.top, b.right - b.left, b.bottom - b.top, picture2, b.left, b.top,
                     gdi::BlitOp::Copy);
@@ -154,7 +163,8 @@ void TOverlayRepaint::Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, g
     // What this update drew is accounted for.
     picture2.takeChanges();
     window.takeChanges();
-    last_ = std::move(list);
+    std::swap(last_, next_);
+    lastValid_ = true;
     picture1_ = &picture1;
     picture2_ = &picture2;
     window_ = &window;

@@ -105,10 +105,11 @@ class TOverlayRepaint {
     // the last time, and after Forget().
     void Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, gdi::Dc& window,
                 const ui::TRect& client, const std::function<void(gdi::Dc&)>& overlay);
-    void Forget() { last_.reset(); }
+    void Forget() { lastValid_ = false; }
 
   private:
-    std::unique_ptr<gdi::DisplayList> last_;
+    std::unique_ptr<gdi::DisplayList> last_, next_; // next_: the one drawn into
+    bool lastValid_ = false;
     const gdi::Dc* picture1_ = nullptr;
     const gdi::Dc* picture2_ = nullptr;
     const gdi::Dc* window_ = nullptr;

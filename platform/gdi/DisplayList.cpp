@@ -63,8 +63,20 @@ bool DisplayList::Call::operator==(const Call& o) const {
 
 DisplayList::DisplayList(XY pictureSize, DeviceCaps caps) : size_(pictureSize), caps_(caps) {}
 
+bool DisplayList::operator==(const DisplayList& other) const {
+    return count_ == other.count_ &&
+           std::equal(calls_.begin(), calls_.begin() + std::ptrdiff_t(count_), other.calls_.begin());
+}
+
+void DisplayList::clear() {
+    count_ = 0;
+    restoreDefaults();
+}
+
 DisplayList::Call& DisplayList::add(Call::Kind kind, const Box& box) {
-    Call& c = calls_.emplace_back();
+    if (count_ == calls_.size()) calls_.emplace_back();
+    Call& c = calls_[count_++];
+    c.boxes.clear();
     c.kind = kind;
     c.box = box;
     Tools& t = c.tools;
@@ -118,7 +130,7 @@ void DisplayList::renderSpans(std::span<const Span> spans, Colour colour, XY off
 
 void DisplayList::differences(const DisplayList& before, const DisplayList& after,
                               std::vector<Box>& out) {
-    const std::size_t common = std::min(before.calls_.size(), after.calls_.size());
+    const std::size_t common = std::min(before.count_, after.count_);
     for (std::size_t i = 0; i < common; ++i) {
         const Call& a = before.calls_[i];
         const Call& b = after.calls_[i];
@@ -126,14 +138,14 @@ void DisplayList::differences(const DisplayList& before, const DisplayList& afte
         a.boxesInto(out);
         b.boxesInto(out);
     }
-    for (std::size_t i = common; i < before.calls_.size(); ++i)
+    for (std::size_t i = common; i < before.count_; ++i)
         before.calls_[i].boxesInto(out);
-    for (std::size_t i = common; i < after.calls_.size(); ++i)
+    for (std::size_t i = common; i < after.count_; ++i)
         after.calls_[i].boxesInto(out);
 }
 
 void DisplayList::replay(Dc& target, std::span<const Box> within) const {
-    if (within.empty() || calls_.empty()) return;
+    if (within.empty() || count_ == 0) return;
     const Pen pen = target.pen();
     const Brush brush = target.brush();
     const Rop2 rop = target.rop2();
@@ -154,7 +166,13 @@ void DisplayList::replay(Dc& target, std::span<const Box> within) const {
     const bool banded = std::is_sorted(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
         return a.bottom < b.bottom;
     });
-    for (const Call& c : calls_) {
+    // One clip region per box, made once.
+    std::vector<Region> clips;
+    clips.reserve(boxes.size());
+    for (const Box& r : boxes)
+        clips.push_back(Region::rectangle(r.left, r.top, r.right, r.bottom));
+    for (std::size_t k = 0; k < count_; ++k) {
+        const Call& c = calls_[k];
         bool toolsSet = false;
         const auto first =
             banded ? std::partition_point(boxes.begin(), boxes.end(),
@@ -181,8 +199,7 @@ void DisplayList::replay(Dc& target, std::span<const Box> within) const {
                 target.setBrushOrigin(c.tools.brushOrigin);
                 toolsSet = true;
             }
-            const Region one = Region::rectangle(r->left, r->top, r->right, r->bottom);
-            target.setClipRegion(&one);
+            target.setClipRegion(&clips[std::size_t(r - boxes.begin())]);
             ++target.drawCount_;
             if (target.tracking_) target.noteChange(*r);
             switch (c.kind) {

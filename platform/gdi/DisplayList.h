@@ -26,8 +26,13 @@ class DisplayList : public Dc {
     DeviceCaps caps() const override { return caps_; }
     XY pictureSize() const override { return size_; }
 
-    std::size_t size() const { return calls_.size(); }
-    bool operator==(const DisplayList& other) const { return calls_ == other.calls_; }
+    std::size_t size() const { return count_; }
+    bool operator==(const DisplayList& other) const;
+
+    // Empties the list and puts the context's state back as a new one has
+    // it (palette included); the calls' storage is kept for the next
+    // drawing, so a list drawn again and again allocates nothing.
+    void clear();
 
     // Appends the boxes of the calls that differ between two lists, call by
     // call in order: each call that is not the same in both (its tools,
@@ -89,7 +94,8 @@ class DisplayList : public Dc {
 
     XY size_;
     DeviceCaps caps_;
-    std::vector<Call> calls_;
+    std::vector<Call> calls_; // the first count_ are in use
+    std::size_t count_ = 0;
 };
 
 } // namespace gdi
