@@ -110,9 +110,9 @@ void Dc::draw(const Shape& shape) {
     ++drawCount_;
     if (tracking_) {
         if (shape.kind == Shape::Polyline && shape.points.size() <= kTrackedBoxes) {
-            std::vector<Box> pieces;
-            reachOf(shape, pen_.width, pieces);
-            for (const Box& b : pieces)
+            pieces_.clear();
+            reachOf(shape, pen_.width, pieces_);
+            for (const Box& b : pieces_)
                 noteChange(b);
         } else {
             noteChange(reachOf(shape, pen_.width));

@@ -325,6 +325,7 @@ class Dc {
     Shape pointShape_{Shape::Polyline, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
     bool tracking_ = false;
     std::vector<Box> changes_;
+    std::vector<Box> pieces_; // a polyline's boxes, kept for the next
     unsigned long drawCount_ = 0;
 };
 
