@@ -13,11 +13,11 @@
 #include "text/LanguageTexts.h"
 
 #include "os/ShellLink.h"
+#include "os/asciiText.h"
 #include "os/drives.h"
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
 
@@ -451,8 +451,8 @@ void TFoOstrel::TakePorts() {
                 refuse(0);
         }
         if (edited(1, text)) {
-            if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])))
-                port.Parity = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+            if (!text.empty() && os::isAsciiLetter(text[0]))
+                port.Parity = os::upperAscii(text[0]);
             else
                 refuse(1);
         }
