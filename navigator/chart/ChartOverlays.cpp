@@ -1,13 +1,13 @@
 #include "chart/ChartOverlays.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerSettings.h"
 #include "chart/ChartPainting.h"
 #include "chart/TMapWindow.h"
-#include "dialogs/ReadoutText.h"
 #include "dialogs/TMapDialog.h"
+#include "gadgets/ReadoutText.h"
+#include "gadgets/TMyFrame.h"
 #include "geo/geodesy.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
+#include "model/ViewerSettings.h"
 #include "proj/Map.h"
 #include "runtime/intmath.h"
 

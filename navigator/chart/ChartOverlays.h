@@ -32,7 +32,7 @@
 #pragma once
 
 #include "chart/ChartFrames.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "gdi/XY.h"
 #include "ui/Types.h"
 

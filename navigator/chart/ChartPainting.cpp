@@ -1,10 +1,10 @@
 #include "chart/ChartPainting.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
-#include "chart/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "chart/WaitCursor.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerPalette.h"
+#include "model/ViewerProgram.h"
 
 #include "TideWave.h"
 #include "gdi/Bitmap.h"
@@ -94,8 +94,8 @@ TChartPassOptions ChartPassOptionsOf(const TMapWindow& window) {
 
 TGeoDb* ChartDatabase() {
     if (chartDatabaseSet) return chartDatabaseOverride;
-    const KVViewerApp* app = GetViewerApp();
-    return app ? app->GetChartDb() : nullptr;
+    const TViewerProgram* program = ViewerProgram();
+    return program ? program->GetChartDb() : nullptr;
 }
 
 void SetChartDatabase(TGeoDb* database) {

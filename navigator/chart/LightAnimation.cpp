@@ -100,11 +100,6 @@ const gdi::Pen& markPen(const TMapPens& pens, std::uint8_t colourCode) {
 
 } // namespace
 
-TLightAnimation& LightAnimation() {
-    static TLightAnimation animation;
-    return animation;
-}
-
 std::span<const std::uint8_t> RhythmTable(int rhythmClass) {
     if (rhythmClass < 0 || rhythmClass >= kRhythmClassCount) return {};
     std::size_t start = 0;

@@ -1,8 +1,8 @@
 #include "chart/TMapWindow.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerModule.h"
-#include "chart/ChartLevels.h"
+#include "chart/ChartKeyHook.h"
+#include "chart/pass/ChartLevels.h"
+#include "resources/ViewerModule.h"
 #include "ui/Dialog.h"
 
 #include <utility>

@@ -18,21 +18,24 @@
 //   chart->ShowWindow(ui::SW_SHOW);                         // fills the client
 //
 // The members are defined part by part in TMapWindow*.cpp (the timer, the
-// view and keys, the mouse, the commands, the user's objects, editing, route
-// following, the light animation, the position entry) and ChartPainting.cpp.
+// view and keys, the mouse, the chart-object look-up, the commands, the
+// user's objects, editing, route following, the light animation, the
+// position entry) and ChartPainting.cpp. Its dialogs see it as their
+// TMapDialogOwner (dialogs/TMapDialog.h).
 #pragma once
 
 #include "ViewerExchange.h"
 #include "chart/ChartFrames.h"
 #include "chart/MapWindowPens.h"
 #include "chart/pass/ChartDrawingPass.h"
+#include "dialogs/TMapDialog.h"
 #include "gdi/RasterDc.h"
-#include "nmea/NavState.h"
 #include "geo/GeoPoint.h"
 #include "geo/GeoRect.h"
 #include "geo/Point.h"
+#include "model/NavState.h"
+#include "model/storeRecords.h"
 #include "proj/Map.h"
-#include "store/storeRecords.h"
 #include "ui/Frame.h"
 
 #include <cstdint>
@@ -62,7 +65,7 @@ inline constexpr ui::UINT kChartTimerId = 1;
 inline constexpr int kSymbolStripBitmap = 200;
 inline constexpr int kSymbolStripWidth = 340, kSymbolStripHeight = 119;
 
-class TMapWindow : public ui::TMDIChild {
+class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
   public:
     // The chart window in the client, with its title (the MDI client gives an
     // empty one), at chart level `levelIndex` (0 to 7) around the centre
@@ -249,7 +252,7 @@ class TMapWindow : public ui::TMDIChild {
     // symbol is 116 or 123. False when it could not be stored (shown).
     bool PlaceSymbol(int symbol, int colour, double depth);
 
-    // --- The mouse, the zoom and the chart look-ups (TMapWindowMouse.cpp) ---
+    // --- The mouse and the zoom (TMapWindowMouse.cpp) ---
     // Clicks and moves come in client points (docs/navigator-mouse.md).
 
     // The view centred at (lon, lat) (degrees, else radians) at the same
@@ -284,6 +287,8 @@ class TMapWindow : public ui::TMDIChild {
     void EvSize(ui::UINT sizeType, const ui::TSize& size);
     // Bit 0 of the flags word: this window is the active MDI child.
     void EvMDIActivate(ui::HWND activated, ui::HWND deactivated);
+
+    // --- The chart-object look-up (TMapWindowLookUp.cpp) ---
     // The chart objects within 10 pixels of the client point, listed in
     // TObjectInfoDialog when a coverage object (code 217) lies there.
     void ShowObjectInfo(const ui::TPoint& point);
@@ -294,6 +299,15 @@ class TMapWindow : public ui::TMDIChild {
     // The node's class name, object name (when it has none yet) and
     // attribute texts from the object.
     void FillObjectNode(GdbObject& object, TObjView& node);
+
+    // --- As its dialogs see it (dialogs/TMapDialog.h) ---
+    ui::TWindow& DialogParent() override { return *this; }
+    ui::TWindow*& ListChooserField() override { return listDlg; }
+    ui::TWindow*& ShortReadoutField() override { return shortReadout; }
+    // Picture 1 drawn again as a paint draws it (chart mapping, PaintOverlays
+    // with erase), the light over it through a map context of detail level 2,
+    // and the picture onto the window (TMapWindowLookUp.cpp).
+    bool ShowLightOnChart(GdbObject& light) override;
 
     // The floating tool box (TFloatingToolBox.h), made at the first call;
     // every call ends the place-symbol and delete-symbol modes and releases

@@ -7,12 +7,13 @@
 // them. The enablers run at idle, before the MDI client's idle work.
 #include "chart/TMapWindow.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerModule.h"
-#include "chart/ChartWindowState.h"
 #include "chart/TFloatingToolBox.h"
 #include "dialogs/TF1Dlg.h"
 #include "dialogs/TListDlg.h"
+#include "gadgets/TMyFrame.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerProgram.h"
+#include "resources/ViewerModule.h"
 #include "route/RouteFollowing.h"
 #include "store/DbaseWin.h"
 #include "ui/Cursor.h"
@@ -81,9 +82,9 @@ void TMapWindow::ShowHelp() {
 void TMapWindow::ShowToolBox() {
     TChartWindowState& s = ChartWindowState();
     if (!toolBox) {
-        const KVViewerApp* app = GetViewerApp();
+        const TViewerProgram* program = ViewerProgram();
         auto* box = new TFloatingToolBox(this, IsViewerExchangeLoaded(), Is3DViewAvailable(),
-                                         app ? app->GetTooltip() : nullptr, GetModule());
+                                         program ? program->GetTooltip() : nullptr, GetModule());
         toolBox = box;
         if (IsWindow()) box->Create();
         if (FrameIsZoomed() && s.activeRouteId == 0) setCursorPos(kNearToolBoxMiddle);

@@ -2,7 +2,7 @@
 // and lines point by point, points inserted into and deleted from the edited
 // route or line, and new symbols; the store writes behind the clicks and the
 // route point table kept in step with them.
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TMapDialog.h"

@@ -1,7 +1,8 @@
 // The chart window's mouse: the zoom about a clicked point with its probe of
 // the chart levels, the clicks of the editing and information modes, the
-// mouse moves, the size change and the look-up of the chart objects under an
-// information click (docs/navigator-mouse.md).
+// mouse moves and the size change (docs/navigator-mouse.md). The probe and the
+// look-up of the chart objects under an information click are in
+// TMapWindowLookUp.cpp.
 //
 // Frames: clicks and moves come in client points; the Map's points are chart
 // units (y up), client = (cx + x, cy - y); screen points only place the
@@ -9,23 +10,22 @@
 #include "chart/TMapWindow.h"
 
 #include "TideWave.h"
-#include "app/KVViewerApp.h"
-#include "app/TMyFrame.h"
-#include "chart/ChartLevels.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
 #include "chart/WaitCursor.h"
+#include "chart/pass/ChartLevels.h"
 #include "dialogs/ReadoutPanels.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TObjView.h"
 #include "dialogs/TObjectInfoDialog.h"
 #include "dialogs/TTideDialog.h"
 #include "gadgets/TCoordGadget.h"
+#include "gadgets/TMyFrame.h"
 #include "gadgets/TScaleGadget.h"
 #include "gdb/GdbObject.h"
 #include "gdb/TGdbFormula.h"
 #include "gdb/TGdbQuery.h"
 #include "geo/geodesy.h"
+#include "model/ChartWindowState.h"
 #include "os/Clock.h"
 #include "proj/MapObject.h"
 #include "proj/newMap.h"
@@ -43,12 +43,6 @@
 
 namespace {
 
-// The coverage objects (land and sea areas) the probe and the look-up seek.
-constexpr int kCoverageClass = 217;
-// Chart objects the look-up never lists, nor their children.
-constexpr int kUnlistedClasses[] = {35, 44, 45, 147, 177, 193, 198, 210};
-// The look-up's reach around the click, pixels each side.
-constexpr int kLookUpReach = 10;
 constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003;
 // Commands (and tool-box buttons) the right click releases.
 constexpr int kDeleteButton = 56, kPlaceSymbolsButton = 57, kInformationButton = 119;
@@ -102,47 +96,6 @@ std::uint32_t packedToday() {
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// The chart-data probe
-
-bool TMapWindow::Projects(GdbObject& object, Map* on, GeoRect& rect, int* type) {
-    MapObject local(egtPoint, -1);
-    MapObject* reuse = lookupShape_ ? lookupShape_ : &local;
-    MapObject* shape = object.newMapObject(on, rect, reuse);
-    if (!shape) return false;
-    if (type) *type = shape->type;
-    if (shape != reuse) delete shape;
-    return true;
-}
-
-bool TMapWindow::HasChartData(int level, const GeoPoint& point) {
-    TGeoDb* database = ChartDatabase();
-    const TChartLevel* l = ChartLevelByIndex(level);
-    if (!database || !l || !map) return false;
-    // The point widened by one unit each side (wrapping as the angles do).
-    GeoRect rect{std::int32_t(std::uint32_t(point.lon) - 1u),
-                 std::int32_t(std::uint32_t(point.lat) - 1u),
-                 std::int32_t(std::uint32_t(point.lon) + 1u),
-                 std::int32_t(std::uint32_t(point.lat) + 1u)};
-    const TGdbFormula formula{0, 0x0FFFFFFF, 0x0FFFFFFF, 0, 0, 0, 0, nullptr, 0, nullptr, 0};
-    TGdbQuery query(*database);
-    query.setFormula(&formula);
-    if (!query.open(rect, static_cast<unsigned long>(l->levelScale), nullptr)) return false;
-    MapObject reuse(egtPoint, -1);
-    lookupShape_ = &reuse;
-    bool found = false;
-    while (GdbObject* object = query.next()) {
-        if (object->HasParent() || object->GetLabel() != kCoverageClass) continue;
-        if (Projects(*object, map.get(), rect)) {
-            found = true;
-            break;
-        }
-    }
-    lookupShape_ = nullptr;
-    query.close();
-    return found;
-}
 
 // ---------------------------------------------------------------------------
 // Centre and zoom
@@ -616,72 +569,4 @@ void TMapWindow::EvMDIActivate(ui::HWND activated, ui::HWND deactivated) {
     const ui::HWND self = GetHandle();
     if (self && activated == self) flags |= 1u;
     if (self && deactivated == self) flags &= ~1u;
-}
-
-// ---------------------------------------------------------------------------
-// The chart objects under a click
-
-void TMapWindow::ShowObjectInfo(const ui::TPoint& point) {
-    TGeoDb* database = ChartDatabase();
-    if (!database || !map) return;
-    const ui::TRect client = GetClientRect();
-    const ClientPoint at{point.x, point.y};
-    const ScreenPoint screen = ToScreen(*this, at);
-
-    const ChartPoint c = ToChart(at, client);
-    GeoRect rect = ChartPassGeoRect(*map, Rect{c.x - kLookUpReach, c.y - kLookUpReach,
-                                               c.x + kLookUpReach, c.y + kLookUpReach});
-    const TGdbFormula formula{
-        0, static_cast<std::uint32_t>(displayMaskA), 0x0FFFFFFF, 2, 1, 0, 0, nullptr, 0, nullptr,
-        0};
-    auto root = std::make_unique<TObjView>();
-    {
-        TGdbQuery query(*database);
-        query.setFormula(&formula);
-        if (!query.open(rect, static_cast<unsigned long>(round(levelScale, 0)), nullptr)) return;
-        MapObject reuse(egtPoint, -1);
-        lookupShape_ = &reuse;
-        while (GdbObject* object = query.next()) {
-            if (object->HasParent()) continue;
-            if (object->GetLabel() == kCoverageClass) {
-                if (!root->Object() && Projects(*object, map.get(), rect)) {
-                    root->SetObject(object->clone());
-                    FillObjectNode(*object, *root);
-                }
-                continue;
-            }
-            AddObjectTree(*object, *root, map.get(), rect);
-        }
-        lookupShape_ = nullptr;
-        query.close();
-    }
-    if (!root->Object()) return; // no chart here: nothing is shown
-    TObjectInfoDialog info(this, ui::TPoint(screen.x, screen.y), std::move(root));
-    info.Execute();
-}
-
-void TMapWindow::AddObjectTree(GdbObject& object, TObjView& parent, Map* on, GeoRect& rect) {
-    if (!object.HasParent()) {
-        int type = egtEmpty;
-        if (!Projects(object, on, rect, &type)) return;
-        if (type == egtEmpty) {
-            // An object without a shape of its own stands by its first child.
-            GdbObject* first = object.FirstChild();
-            if (first && !Projects(*first, on, rect)) return;
-        }
-    }
-    const int code = object.GetLabel();
-    if (std::find(std::begin(kUnlistedClasses), std::end(kUnlistedClasses), code) !=
-        std::end(kUnlistedClasses))
-        return;
-    TObjView& node = parent.Append(std::make_unique<TObjView>(object.clone()));
-    FillObjectNode(object, node);
-    for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
-        AddObjectTree(*child, node, on, rect);
-}
-
-void TMapWindow::FillObjectNode(GdbObject& object, TObjView& node) {
-    node.SetClassName(ObjectClassNameText(object));
-    if (!node.ObjectName()) node.SetObjectName(ObjectNameText(object));
-    node.SetAttributes(ObjectAttributeText(object));
 }

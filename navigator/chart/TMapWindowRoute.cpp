@@ -1,7 +1,7 @@
 // The chart window's side of route following: the start, and the step on each
 // timer tick with the end of the route, which also touches the tool box and the
 // route read-outs.
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "route/RouteFollowing.h"
 #include "ui/Gadgets.h"

@@ -4,10 +4,10 @@
 #include "chart/UserObjectCodes.h"
 
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "chart/WaitCursor.h"
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "dialogs/TListDlg.h"
 #include "geo/GeoRect.h"
 #include "geo/geodesy.h"

@@ -3,8 +3,8 @@
 #include "chart/TMapWindow.h"
 
 #include "ViewerExchange.h"
-#include "app/TMyFrame.h"
-#include "chart/ChartWindowState.h"
+#include "gadgets/TMyFrame.h"
+#include "model/ChartWindowState.h"
 #include "chart/MapWindowRules.h"
 #include "dialogs/TF1Dlg.h"
 #include "gadgets/TScaleGadget.h"

@@ -1,10 +1,10 @@
 #include "dialogs/ReadoutPanels.h"
 
-#include "chart/ChartWindowState.h"
-#include "dialogs/ReadoutText.h"
-#include "dialogs/TGaugeX.h"
+#include "model/ChartWindowState.h"
+#include "gadgets/ReadoutText.h"
+#include "controls/TGaugeX.h"
 #include "gadgets/GadgetTexts.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"
 #include "route/RouteFollowing.h"
@@ -42,7 +42,7 @@ const char* milesFormat(double d) {
 
 // --- Position ---
 
-TGPSPosDlg::TGPSPosDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TGPSPosDlg::TGPSPosDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TGPSPosDlg::Update() {
     double lon = cursorLon, lat = cursorLat;
@@ -57,7 +57,7 @@ void TGPSPosDlg::Update() {
 
 // --- Date and time ---
 
-TDateDlg::TDateDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TDateDlg::TDateDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TDateDlg::Update() {
     const std::time_t now = clockNow();
@@ -71,7 +71,7 @@ void TDateDlg::Update() {
 
 // --- Wind ---
 
-TWindDlg::TWindDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TWindDlg::TWindDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TWindDlg::Update() {
     const NavState nav = NavSnapshot().nav;
@@ -81,7 +81,7 @@ void TWindDlg::Update() {
 
 // --- Bearing and distance to the cursor ---
 
-TBearingInfoDlg::TBearingInfoDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TBearingInfoDlg::TBearingInfoDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TBearingInfoDlg::Update() {
     const TChartWindowState& s = ChartWindowState();
@@ -98,7 +98,7 @@ void TBearingInfoDlg::Update() {
 
 // --- Speed and course ---
 
-TSOGCOGDlg::TSOGCOGDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TSOGCOGDlg::TSOGCOGDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TSOGCOGDlg::Update() {
     const NavState nav = NavSnapshot().nav;
@@ -108,7 +108,7 @@ void TSOGCOGDlg::Update() {
 
 // --- Depth ---
 
-TDepthDlg::TDepthDlg(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TDepthDlg::TDepthDlg(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TDepthDlg::Update() {
     setText(*this, 2401, "%5.1f mtr", double(NavSnapshot().nav.depth));
@@ -116,7 +116,7 @@ void TDepthDlg::Update() {
 
 // --- The leg being followed ---
 
-TRouteInfoDlg1::TRouteInfoDlg1(TMapWindow* owner, int resId)
+TRouteInfoDlg1::TRouteInfoDlg1(TMapDialogOwner* owner, int resId)
     : TReadoutPanel(owner, resId), portGauge_(new TGaugeX(this, 1904, true)),
       starboardGauge_(new TGaugeX(this, 1905, false)) {}
 
@@ -157,7 +157,7 @@ void TRouteInfoDlg1::Update() {
 
 // --- The rest of the route ---
 
-TRouteInfoDlg2::TRouteInfoDlg2(TMapWindow* owner, int resId) : TReadoutPanel(owner, resId) {}
+TRouteInfoDlg2::TRouteInfoDlg2(TMapDialogOwner* owner, int resId) : TReadoutPanel(owner, resId) {}
 
 void TRouteInfoDlg2::Update() {
     const TChartWindowState& s = ChartWindowState();

@@ -1,10 +1,10 @@
 #include "dialogs/TDbInfoDialog.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "dialogs/InfoDialogPlacement.h"
 #include "geo/crdText.h"
 #include "geo/geodesy.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "route/RouteFollowing.h"
 #include "store/DbaseWin.h"
 #include "store/StoreRecordCalls.h"
@@ -158,7 +158,7 @@ std::string DbInfoDescription(const IdRecord& object, int point) {
 DEFINE_RESPONSE_TABLE1(TDbInfoDialog, TMapDialog)
 EV_COMMAND(ui::IDOK, CmOk), EV_COMMAND(kChartInfoButton, CmChartInfo), END_RESPONSE_TABLE;
 
-TDbInfoDialog::TDbInfoDialog(TMapWindow* owner, const ui::TPoint& click, const IdRecord& object,
+TDbInfoDialog::TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object,
                              int point, int resId)
     : TMapDialog(owner, resId), click_(click), object_(object), point_(point),
       name_(new ui::TEdit(this, kDbInfoName)), text_(new ui::TEdit(this, kDbInfoText)) {

@@ -28,7 +28,7 @@
 
 #include "dialogs/TMapDialog.h"
 #include "resources/DialogTemplates.h"
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -76,7 +76,7 @@ class TDbInfoDialog : public TMapDialog {
     // `click`: the screen point of the click (for the placement); `object`: a
     // copy of the object's ID record; `point`: the chosen point (store point
     // number) of a track or route.
-    TDbInfoDialog(TMapWindow* owner, const ui::TPoint& click, const IdRecord& object, int point,
+    TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object, int point,
                   int resId = kDbInfoTemplate);
     ~TDbInfoDialog() override;
 

@@ -1,8 +1,8 @@
 #include "dialogs/TF1Dlg.h"
 
-#include "app/HelpCommand.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartWindowState.h"
+#include "dialogs/HelpCommand.h"
+#include "model/ViewerSettings.h"
+#include "model/ChartWindowState.h"
 #include "os/findNoCase.h"
 #include "ui/Cursor.h"
 
@@ -11,7 +11,7 @@
 DEFINE_RESPONSE_TABLE1(TF1Dlg, TMapDialog)
 EV_COMMAND(kHelpManualButton, CmManual), END_RESPONSE_TABLE;
 
-TF1Dlg::TF1Dlg(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {}
+TF1Dlg::TF1Dlg(TMapDialogOwner* owner, int resId) : TMapDialog(owner, resId) {}
 
 TF1Dlg::~TF1Dlg() {
     Destroy();

@@ -22,7 +22,7 @@ inline constexpr int kHelpManualButton = 1202;
 
 class TF1Dlg : public TMapDialog {
   public:
-    explicit TF1Dlg(TMapWindow* owner, int resId = kHelpTemplate);
+    explicit TF1Dlg(TMapDialogOwner* owner, int resId = kHelpTemplate);
     ~TF1Dlg() override;
 
     void CmManual();

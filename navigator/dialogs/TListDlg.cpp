@@ -1,14 +1,14 @@
 #include "dialogs/TListDlg.h"
 
-#include "chart/ChartWindowState.h"
-#include "chart/TMapWindow.h"
+#include "model/ChartWindowState.h"
 #include "ui/Controls.h"
 
 DEFINE_RESPONSE_TABLE1(TListDlg, TMapDialog)
 EV_COMMAND(kListOk, CmOk), EV_COMMAND(kListReverse, CmReverse), END_RESPONSE_TABLE;
 
-TListDlg::TListDlg(TMapWindow* owner, int resId)
-    : TMapDialog(owner, resId), combo_(new ui::TComboBox(this, kListCombo)) {}
+TListDlg::TListDlg(TMapDialogOwner* owner, int resId)
+    : TMapDialog(owner, resId), field_(owner ? &owner->ListChooserField() : nullptr),
+      combo_(new ui::TComboBox(this, kListCombo)) {}
 
 TListDlg::~TListDlg() {
     Destroy();
@@ -23,7 +23,7 @@ void TListDlg::SetupWindow() {
 }
 
 void TListDlg::CleanupWindow() {
-    if (owner_ && owner_->listDlg == this) owner_->listDlg = nullptr;
+    if (field_ && *field_ == this) *field_ = nullptr;
     TMapDialog::CleanupWindow();
 }
 

@@ -37,7 +37,7 @@ inline constexpr std::size_t kRouteNameLength = 35;
 
 class TListDlg : public TMapDialog {
   public:
-    explicit TListDlg(TMapWindow* owner, int resId = kListTemplate);
+    explicit TListDlg(TMapDialogOwner* owner, int resId = kListTemplate);
     ~TListDlg() override;
 
     // Appends an item (Windows-1252 text) with its value.
@@ -53,6 +53,7 @@ class TListDlg : public TMapDialog {
   private:
     void Choose(bool forward);
 
+    ui::TWindow** field_; // the owner's field that holds the chooser
     ui::TComboBox* combo_;
     std::vector<std::pair<std::string, int>> items_; // added before the window existed
 

@@ -1,6 +1,6 @@
 #include "dialogs/TPositionDlg.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "ui/Controls.h"
 
 #include <cmath>
@@ -28,7 +28,7 @@ bool digitsOf(const char* text, int& value, int& digits) {
 DEFINE_RESPONSE_TABLE1(TPositionDlg, TMapDialog)
 EV_COMMAND(ui::IDOK, CmOk), END_RESPONSE_TABLE;
 
-TPositionDlg::TPositionDlg(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {
+TPositionDlg::TPositionDlg(TMapDialogOwner* owner, int resId) : TMapDialog(owner, resId) {
     for (int i = 0; i < 8; ++i)
         edits_[std::size_t(i)] = new ui::TEdit(this, 1001 + i, ui::UINT(kBufferSizes[i]));
 }

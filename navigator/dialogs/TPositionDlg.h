@@ -27,7 +27,7 @@ class TEdit;
 
 class TPositionDlg : public TMapDialog {
   public:
-    explicit TPositionDlg(TMapWindow* owner, int resId = kPositionTemplate);
+    explicit TPositionDlg(TMapDialogOwner* owner, int resId = kPositionTemplate);
 
     void CmOk();
 

@@ -1,6 +1,6 @@
 #include "gadgets/GadgetTexts.h"
 
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "runtime/intmath.h"
 
 #include <algorithm>

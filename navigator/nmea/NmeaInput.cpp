@@ -11,9 +11,8 @@
 #include <string_view>
 
 #include "nmea/GpsClock.h"
-#include "nmea/NavLock.h"
+#include "model/NavLock.h"
 #include "os/Clock.h"
-#include "serial/SerialPorts.h"
 
 namespace {
 
@@ -681,7 +680,6 @@ int ParseNmeaBuffer(int port) {
         store(p, c);
     }
     p.readCount = 0;
-    if (result == 1) StartPortWriter(0);
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 namespace os {
 class Clock;
@@ -35,7 +35,8 @@ NmeaPortState* NmeaPort(int port);
 // Consumes readCount bytes of the port's read buffer: assembles sentences
 // across reads, checks them and interprets the accepted ones into the shared
 // navigation record. Returns 1 when a fix was committed during this buffer
-// (and then starts the output writer once), else 0; 0 for a port out of range.
+// (the port's reader then starts the output writer), else 0; 0 for a port
+// out of range.
 // Numbers are read with "C" conventions whatever the locale. Sentences with a
 // wrong or malformed checksum, of an unknown or dropped type, or longer than 80
 // characters (blanks and zeros inserted for empty fields counted) are dropped.

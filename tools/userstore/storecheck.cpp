@@ -17,7 +17,7 @@
 // copy that cannot be made.
 #include "isam/fileSets.h"
 #include "store/storeFiles.h"
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

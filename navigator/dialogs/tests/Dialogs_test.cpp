@@ -3,10 +3,10 @@
 #include "DialogTestSupport.h"
 
 #include "ModalScript.h"
-#include "app/ViewerModule.h"
-#include "dialogs/TColorControl.h"
+#include "resources/ViewerModule.h"
+#include "controls/TColorControl.h"
 #include "dialogs/TF1Dlg.h"
-#include "dialogs/TGaugeX.h"
+#include "controls/TGaugeX.h"
 #include "dialogs/TListDlg.h"
 #include "dialogs/TPositionDlg.h"
 #include "gdi/RecordingDc.h"

@@ -3,8 +3,8 @@
 #include "DialogTestSupport.h"
 
 #include "dialogs/ReadoutPanels.h"
-#include "dialogs/TGaugeX.h"
-#include "nmea/NavState.h"
+#include "controls/TGaugeX.h"
+#include "model/NavState.h"
 
 #include <QApplication>
 #include <QWidget>

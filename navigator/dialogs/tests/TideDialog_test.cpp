@@ -4,8 +4,8 @@
 #include "DialogTestSupport.h"
 
 #include "TideFileWriter.h"
-#include "app/ViewerPalette.h"
-#include "dialogs/TGraphWindow.h"
+#include "model/ViewerPalette.h"
+#include "controls/TGraphWindow.h"
 #include "dialogs/TTideDialog.h"
 #include "gdi/RasterDc.h"
 #include "gdi/RecordingDc.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 
 #include "graphics/GraphicsLayer.h"
 

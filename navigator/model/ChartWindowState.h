@@ -14,9 +14,9 @@
 // default.
 #pragma once
 
-#include "chart/ChartFrames.h"
 #include "geo/GeoPoint.h"
-#include "store/storeRecords.h"
+#include "model/ChartPoints.h"
+#include "model/storeRecords.h"
 
 #include <array>
 #include <cstdint>

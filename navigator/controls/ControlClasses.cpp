@@ -1,7 +1,7 @@
-#include "dialogs/ControlClasses.h"
+#include "controls/ControlClasses.h"
 
-#include "dialogs/TColorControl.h"
-#include "dialogs/TGraphWindow.h"
+#include "controls/TColorControl.h"
+#include "controls/TGraphWindow.h"
 
 void RegisterDialogControlClasses() {
     ui::RegisterClass("TGraphWindow", [](ui::TWindow* parent, int id) -> ui::TWindow* {

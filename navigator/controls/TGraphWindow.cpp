@@ -1,6 +1,6 @@
-#include "dialogs/TGraphWindow.h"
+#include "controls/TGraphWindow.h"
 
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "graphics/GraphicsLayer.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"

@@ -1,10 +1,14 @@
-#include "app/TMyFrame.h"
+#include "gadgets/TMyFrame.h"
 
-#include "app/ViewerModule.h"
-#include "app/ViewerSettings.h"
+#include "model/ViewerProgram.h"
+#include "model/ViewerSettings.h"
 #include "gadgets/TCoordGadget.h"
 #include "gadgets/TInfoGadget.h"
 #include "gadgets/TScaleGadget.h"
+#include "ui/Application.h"
+
+#include <cstdarg>
+#include <cstdio>
 
 TMyFrame::TMyFrame(ui::TMDIClient& client, ui::TModule* module)
     : TDecoratedMDIFrame(kViewerTitle, 0, client, false, module) {
@@ -58,4 +62,47 @@ TMyFrame* FrameOfWindow(const ui::TWindow* window) {
     for (const ui::TWindow* w = window; w; w = w->GetParentO())
         if (auto* frame = dynamic_cast<const TMyFrame*>(w)) return const_cast<TMyFrame*>(frame);
     return nullptr;
+}
+
+namespace {
+
+// The frame's states as the application's hook noted them last.
+struct FrameStates {
+    bool iconic = false, zoomed = false;
+};
+
+FrameStates& frameStates() {
+    static FrameStates states;
+    return states;
+}
+
+} // namespace
+
+bool FrameIsIconic() {
+    return frameStates().iconic;
+}
+
+bool FrameIsZoomed() {
+    return frameStates().zoomed;
+}
+
+void NoteFrameStates(bool iconic, bool zoomed) {
+    frameStates().iconic = iconic;
+    frameStates().zoomed = zoomed;
+}
+
+void ShowStatusText(const char* format, ...) {
+    const TViewerProgram* program = ViewerProgram();
+    TMyFrame* frame = program ? FrameOfWindow(program->FrameWindow()) : nullptr;
+    // Without the program's application (tests), the main window's frame.
+    if (!frame)
+        if (const ui::TApplication* a = ui::GetApplicationObject())
+            frame = FrameOfWindow(a->GetMainWindow());
+    if (!frame || !frame->GetStatusBar()) return;
+    char text[1000];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    frame->GetStatusBar()->SetText(text);
 }

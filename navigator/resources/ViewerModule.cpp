@@ -1,8 +1,8 @@
-#include "app/ViewerModule.h"
+#include "resources/ViewerModule.h"
 
-#include "chart/TFloatingToolBox.h"
-#include "dialogs/ControlClasses.h"
+#include "controls/ControlClasses.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ToolBoxButtons.h"
 
 #include <string>
 
