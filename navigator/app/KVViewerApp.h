@@ -24,6 +24,7 @@
 // when they were loaded.
 #pragma once
 
+#include "model/ViewerIds.h"
 #include "model/ViewerProgram.h"
 #include "ui/Application.h"
 
@@ -42,9 +43,7 @@ class TMDIClient;
 class TTooltip;
 } // namespace ui
 
-// Commands of the application.
-inline constexpr int CM_FOLLOW_OWN_SHIP = 120;
-inline constexpr int CM_HELP = 135;
+// The application's commands are CM_FOLLOW_OWN_SHIP and CM_HELP (model/ViewerIds.h).
 
 class KVViewerApp : public ui::TApplication, public TViewerProgram {
   public:

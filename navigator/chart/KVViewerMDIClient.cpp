@@ -68,7 +68,7 @@ KVViewerMDIClient::~KVViewerMDIClient() {
 
 void KVViewerMDIClient::SetupWindow() {
     TMDIClient::SetupWindow();
-    SelectLevel(118);
+    SelectLevel(kLastLevelCommand);
 }
 
 // The frame's command state needs no call: the window layer runs every

@@ -34,6 +34,7 @@
 #include "geo/GeoRect.h"
 #include "geo/Point.h"
 #include "model/NavState.h"
+#include "model/ViewerIds.h"
 #include "model/storeRecords.h"
 #include "proj/Map.h"
 #include "ui/Frame.h"
@@ -58,12 +59,21 @@ namespace ui {
 class TButtonGadget;
 }
 
-// The chart window's one timer.
-inline constexpr ui::UINT kChartTimerId = 1;
-// Bitmap resource of the symbol strip (also named "SYMBOLS_BG"): 20 x 7 cells
-// of 17 x 17 pixels, row 0 the mask.
-inline constexpr int kSymbolStripBitmap = 200;
+// The symbol strip (bitmap kSymbolStripBitmap, model/ViewerIds.h): 20 x 7
+// cells of 17 x 17 pixels, row 0 the mask.
 inline constexpr int kSymbolStripWidth = 340, kSymbolStripHeight = 119;
+
+// The modes of TMapWindow::PlaceRoutePoint.
+enum PlacingMode : int {
+    kPlaceMoved = 0,    // the cursor moved: the object being placed follows it
+    kPlaceClicked = 1,  // the clicked point is added
+    kPlaceStart = 2,    // the start: the rubber band from own ship to the mouse
+    kPlaceRoutePoint = 9 // a clicked point added to a route, whatever is being placed
+};
+
+// The kinds of leg TMapWindow::DrawLeg draws: a route leg with its arrow, the
+// same with its corridor, a line's leg.
+enum LegType : int { kLegWithArrow = 0, kLegWithCorridor = 2, kLegOfLine = 3 };
 
 class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
   public:
@@ -468,6 +478,8 @@ class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
 
     // What one pass over the stored objects carries from object to object.
     struct TObjectPass;
+    // One object drawn or picked: its steps (TMapWindowUserObjects.cpp).
+    class TStoredObject;
     void DrawStoredObject(gdi::Dc& dc, int type, std::int32_t id, TObjectPass& pass);
     // Acts on a hit of one object's point (or leg) at store position `index`;
     // false when the pick is refused and the batch ends.

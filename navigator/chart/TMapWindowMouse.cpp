@@ -11,6 +11,7 @@
 
 #include "TideWave.h"
 #include "chart/ChartPainting.h"
+#include "chart/UserObjectCodes.h"
 #include "chart/WaitCursor.h"
 #include "chart/pass/ChartLevels.h"
 #include "dialogs/ReadoutPanels.h"
@@ -26,6 +27,7 @@
 #include "gdb/TGdbQuery.h"
 #include "geo/geodesy.h"
 #include "model/ChartWindowState.h"
+#include "model/ViewerIds.h"
 #include "os/Clock.h"
 #include "proj/MapObject.h"
 #include "proj/newMap.h"
@@ -43,17 +45,6 @@
 
 namespace {
 
-constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003;
-// Commands (and tool-box buttons) the right click releases.
-constexpr int kDeleteButton = 56, kPlaceSymbolsButton = 57, kInformationButton = 119;
-// Cursor requests and status hints.
-constexpr int kCursorChart = 1, kCursorIdle = 7;
-constexpr int kHintDefault = 0, kHintChangeRoute = 4, kHintPickedRoute = 10;
-// Pending grab 2: the click picks a route drawn for choosing.
-constexpr int kGrabRoute = 2;
-// Passes over the stored objects (kind + 100 x action, UserObjectCodes.h).
-constexpr int kPickOffset = 200, kDeleteSymbol = 305, kInfoSymbol = 405, kInfoRoutePoint = 402,
-              kPickRoute = 202;
 // Placing a new route ends instead of adding this point.
 constexpr int kMostPlacedPoints = 500;
 // More general counts than this without a mouse move: the idle cursor.
@@ -122,13 +113,13 @@ bool TMapWindow::MoveCentre(double lon, double lat, bool degrees) {
     }
     RefreshClientPoints(GetClientRect());
 
-    s.listMode = 0;
-    if (s.pendingGrab != 0) {
-        s.pendingGrab = 0;
+    s.listMode = kListModeNone;
+    if (s.pendingGrab != kGrabNone) {
+        s.pendingGrab = kGrabNone;
         s.statusHint = kHintDefault;
         s.cursorRequest = kCursorChart;
     }
-    s.pendingStatusMessage = 0;
+    s.pendingStatusMessage = kNoStatusMessage;
     Invalidate(true);
 
     if (LightAnimationRuns()) RebuildLightTable();
@@ -239,7 +230,7 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
     cursorPoint = ToChart(at, client);
     if (map) s.cursorPosition = GeoPointOf(*map, cursorPoint);
 
-    if (s.routeState != 2) {
+    if (s.routeState != kRoutePlaced) {
         ComputeLegGeometry(s.ownShipClient.x, s.ownShipClient.y, at.x, at.y, false,
                            settings.crossTrackLimit);
         double distance = 0, course = 0;
@@ -249,22 +240,22 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
         if (auto* bearing = dynamic_cast<TMapDialog*>(bearingInfoDlg)) bearing->Update();
     }
     const int count = std::clamp(s.routePointCount, 0, kRoutePointMax);
-    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate && s.routeState == 3) {
+    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate && s.routeState == kRouteEdited) {
         RoutePoint& p = s.routePoints[std::size_t(s.grabbedPoint - 1)];
         p.x = at.x;
         p.y = at.y;
-        PlaceRoutePoint(GetDC(), 0);
+        PlaceRoutePoint(GetDC(), kPlaceMoved);
     }
-    if (s.routeState == 2) {
+    if (s.routeState == kRoutePlaced) {
         if (editCount >= 0 && editCount < kRoutePointMax) {
             RoutePoint& loose = s.routePoints[std::size_t(editCount)];
             loose.x = at.x;
             loose.y = at.y;
         }
-        PlaceRoutePoint(GetDC(), 0);
+        PlaceRoutePoint(GetDC(), kPlaceMoved);
     }
 
-    if (s.generalCounter > kIdleCount && s.cursorRequest == 0 && s.cursorKind == kCursorChart)
+    if (s.generalCounter > kIdleCount && s.cursorRequest == kCursorUnchanged && s.cursorKind == kCursorChart)
         s.cursorRequest = kCursorIdle;
     s.generalCounter = 0;
 
@@ -276,7 +267,7 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
             g->SetValue(NrmToDegrees(s.cursorPosition.lon));
     }
     if (auto* position = dynamic_cast<TGPSPosDlg*>(gpsPosDlg)) {
-        position->showCursor = s.routeState == 2 || s.routeState == 3;
+        position->showCursor = s.routeState == kRoutePlaced || s.routeState == kRouteEdited;
         if (position->showCursor) {
             position->cursorLon = NrmToDegrees(s.cursorPosition.lon);
             position->cursorLat = NrmToDegrees(s.cursorPosition.lat);
@@ -312,27 +303,27 @@ void TMapWindow::EvLButtonDown(ui::UINT, const ui::TPoint& point) {
         PlaceSymbol(settings.currentSymbol, settings.currentSymbolColour, 0);
         return;
     }
-    if (s.routeState == 2) {
+    if (s.routeState == kRoutePlaced) {
         if (++editCount >= kMostPlacedPoints)
             CmEndEditing();
         else
-            PlaceRoutePoint(GetDC(), 1);
+            PlaceRoutePoint(GetDC(), kPlaceClicked);
         return;
     }
-    if (s.routeState == 3 && s.pendingGrab == 0) {
+    if (s.routeState == kRouteEdited && s.pendingGrab == kGrabNone) {
         EditedRouteClick(point);
         return;
     }
-    if (s.pendingGrab != 0) {
+    if (s.pendingGrab != kGrabNone) {
         PendingGrabClick(true);
         return;
     }
-    if (s.tideFlag == 2 && TideStationClick(point)) return;
+    if (s.tideFlag == kTideMarksDrawn && TideStationClick(point)) return;
     if (s.informationMode) {
         InformationClick(point);
         return;
     }
-    if (s.routeState == 1 && HitRouteTablePoint(point.x, point.y)) {
+    if (s.routeState == kRouteActive && HitRouteTablePoint(point.x, point.y)) {
         // A point of the followed route: marked when it still lies ahead.
         const int index = s.pickedPointNumber - 1;
         if (index >= s.destinationIndex) {
@@ -427,17 +418,17 @@ void TMapWindow::EditedRouteClick(const ui::TPoint& point) {
 
 void TMapWindow::PendingGrabClick(bool forward) {
     TChartWindowState& s = ChartWindowState();
-    s.listMode = 0;
+    s.listMode = kListModeNone;
     const int grab = s.pendingGrab;
-    DrawUserObjectsOfKind(GetDC(), grab + kPickOffset);
+    DrawUserObjectsOfKind(GetDC(), UserObjectCode(UserObjectAction::Pick, grab));
     if (grab == kGrabRoute && s.activeRouteId != 0) {
         s.followRouteRequest = 1;
         s.forwardFlag = forward ? 1 : 0;
     }
     if (s.activeRouteId == 0) s.routeTableFill = 0;
-    s.pendingGrab = 0;
+    s.pendingGrab = kGrabNone;
     s.cursorRequest = kCursorChart;
-    if (forward) s.statusHint = s.statusHint == kHintPickedRoute ? kHintChangeRoute : kHintDefault;
+    if (forward) s.statusHint = s.statusHint == kHintPickLine ? kHintChangeRoute : kHintDefault;
     s.redrawRequest = 1;
 }
 
@@ -499,18 +490,18 @@ void TMapWindow::EvRButtonDown(ui::UINT, const ui::TPoint& point) {
     cursorPoint = ToChart(cursorClient, clientRect);
 
     if (s.placeSymbolMode) {
-        releaseButton(*this, kPlaceSymbolsButton);
+        releaseButton(*this, CM_PLACE_SYMBOLS);
         s.placeSymbolMode = false;
     } else if (s.deleteSymbolMode) {
-        releaseButton(*this, kDeleteButton);
+        releaseButton(*this, CM_DELETE);
         if (s.storeChanged) s.redrawRequest = 1;
         s.deleteSymbolMode = false;
         s.cursorRequest = kCursorChart;
     } else if (s.informationMode) {
-        releaseButton(*this, kInformationButton);
+        releaseButton(*this, CM_OBJECT_INFO);
         s.informationMode = false;
         s.cursorRequest = kCursorChart;
-    } else if (s.routeState == 3 && s.grabbedPoint == 0) {
+    } else if (s.routeState == kRouteEdited && s.grabbedPoint == 0) {
         if (HitRouteTablePoint(point.x, point.y)) {
             const int index = s.pickedPointNumber - 1;
             if (InsertOrDeleteObjectPoint(index + 1, false)) {
@@ -521,9 +512,9 @@ void TMapWindow::EvRButtonDown(ui::UINT, const ui::TPoint& point) {
             }
         }
         return;
-    } else if (s.routeState == 2) {
+    } else if (s.routeState == kRoutePlaced) {
         return;
-    } else if (s.pendingGrab == 0) {
+    } else if (s.pendingGrab == kGrabNone) {
         // Re-centre at the click and zoom out; a zoom that does nothing
         // leaves the view as it was.
         const GeoPoint before = centre;
@@ -555,7 +546,7 @@ void TMapWindow::EvSize(ui::UINT sizeType, const ui::TSize& size) {
     Invalidate(true);
     s.recentreRequest = 1;
     s.readoutRebuild = 1;
-    if (s.followingState == 1 || s.routeState > 0) {
+    if (s.followingState == kFollowing || s.routeState > kRouteNone) {
         clientRect = GetClientRect();
         clientCentre = ClientCentre(clientRect);
         // One unit east, so the centre differs and the Map and the route's

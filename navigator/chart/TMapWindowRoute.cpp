@@ -8,33 +8,26 @@
 
 #include <utility>
 
-namespace {
-
-// The tool box's "new route" button (command 53).
-constexpr int kNewRouteButton = 53;
-
-} // namespace
-
 void TMapWindow::StartRouteFollowing() {
     TChartWindowState& s = ChartWindowState();
     BeginRouteFollowing(s);
-    s.routeState = 1;
+    s.routeState = kRouteActive;
     s.redrawRequest = 1;
 }
 
 void TMapWindow::RouteFollowingStep() {
     TChartWindowState& s = ChartWindowState();
-    if (s.followingState != 1) return;
+    if (s.followingState != kFollowing) return;
     if (!StepRouteFollowing(s, ChartSettings()).ended) return;
 
     // The route is done: the new-route button comes up (the box may not be
     // there), the route read-outs go, and the route is put away.
-    if (ui::TButtonGadget* button = ToolBoxButton(kNewRouteButton))
+    if (ui::TButtonGadget* button = ToolBoxButton(CM_NEW_ROUTE))
         button->SetButtonState(ui::TButtonGadget::Up);
     delete std::exchange(routeInfoDlg1, nullptr);
     delete std::exchange(routeInfoDlg2, nullptr);
     s.activeRouteId = 0;
     s.routePointCount = 0;
-    s.routeState = 0;
+    s.routeState = kRouteNone;
     s.redrawRequest = 1;
 }

@@ -29,8 +29,8 @@ constexpr int kFirstCentreProbe = 2, kLastCentreProbe = 6;
 
 // The modes in which a click does something other than zoom.
 bool takesClicks(const TChartWindowState& s) {
-    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode || s.routeState == 2 ||
-           s.routeState == 3 || s.pendingGrab != 0;
+    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode || s.routeState == kRoutePlaced ||
+           s.routeState == kRouteEdited || s.pendingGrab != kGrabNone;
 }
 
 } // namespace

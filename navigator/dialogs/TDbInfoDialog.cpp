@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRouteEdited = 3;
 // The longest variable record the record layer keeps.
 constexpr std::size_t kLargestRecord = 65535;
 
@@ -120,7 +119,7 @@ std::string DbInfoDescription(const IdRecord& object, int point) {
         append(text, "Lengde: %.1f Nm.  %d punkter\n", length, int(object.pointCount));
         if (active)
             append(text, "Dist.: %.1f Nm.\n",
-                   s.followingState == 1 ? DistanceToGo(s) : s.routeTotal);
+                   s.followingState == kFollowing ? DistanceToGo(s) : s.routeTotal);
     }
 
     if (object.kind == kKindSymbol) {
@@ -195,7 +194,7 @@ void TDbInfoDialog::SetupWindow() {
     text_->SetText(info_.text.c_str());
 
     const bool planningAllowed =
-        (s.routeState == 0 || s.routeState == 1) && !s.placeSymbolMode && !s.deleteSymbolMode;
+        (s.routeState == kRouteNone || s.routeState == kRouteActive) && !s.placeSymbolMode && !s.deleteSymbolMode;
     EnableDlgItem(kChartInfoButton, planningAllowed);
     PlaceInfoDialog(*this, click_);
 }

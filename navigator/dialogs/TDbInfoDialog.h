@@ -27,8 +27,9 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
-#include "resources/DialogTemplates.h"
+#include "model/ViewerIds.h"
 #include "model/storeRecords.h"
+#include "resources/DialogTemplates.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,6 @@ namespace ui {
 class TEdit;
 }
 
-inline constexpr int kDbInfoName = 401, kDbInfoDescription = 402, kDbInfoText = 403;
-inline constexpr int kChartInfoButton = 404;
 // The longest text kept with an object (bytes).
 inline constexpr std::size_t kMaxInfoText = 4800;
 // The name field takes 30 characters; a name keeps kMaxNameLength (29) bytes.

@@ -23,13 +23,13 @@ void TF1Dlg::SetupWindow() {
     ui::SetCursorPos(button.left + 75, button.top + 8);
     const ui::TRect self = GetWindowRect();
     ui::ClipCursor(&self);
-    ChartWindowState().inputMode = 8;
+    ChartWindowState().inputMode = kInputDialog;
     SetCaption((std::string(kViewerTitle) + " " + kViewerVersion).c_str());
 }
 
 void TF1Dlg::CleanupWindow() {
     TChartWindowState& s = ChartWindowState();
-    s.inputMode = 0;
+    s.inputMode = kInputChart;
     s.redrawRequest = 1;
     ui::ClipCursor(nullptr);
     TMapDialog::CleanupWindow();

@@ -14,11 +14,11 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 // The help document, looked for in the current folder.
 inline constexpr const char* kHelpDocument = "Brukdokk.doc";
-inline constexpr int kHelpManualButton = 1202;
 
 class TF1Dlg : public TMapDialog {
   public:

@@ -19,7 +19,7 @@ void TListDlg::SetupWindow() {
     for (const auto& [text, value] : items_)
         combo_->SetItemData(combo_->AddString(text.c_str()), value);
     items_.clear();
-    EnableDlgItem(kListReverse, ChartWindowState().listMode == 2);
+    EnableDlgItem(kListReverse, ChartWindowState().listMode == kListModeRoute);
 }
 
 void TListDlg::CleanupWindow() {
@@ -52,7 +52,7 @@ void TListDlg::Choose(bool forward) {
     switch (s.listMode) {
     case 1:
         s.chosenItem = value;
-        s.pendingAction = 5;
+        s.pendingAction = kActionItemChosen;
         break;
     case 2: {
         char text[kRouteNameLength + 1] = {};
@@ -70,7 +70,7 @@ void TListDlg::Choose(bool forward) {
     default:
         break;
     }
-    s.listMode = 0;
+    s.listMode = kListModeNone;
     Destroy(ui::IDOK);
     DeleteLater();
 }

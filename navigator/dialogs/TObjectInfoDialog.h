@@ -24,6 +24,7 @@
 
 #include "dialogs/TMapDialog.h"
 #include "dialogs/TObjView.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 #include "ui/EventHandler.h"
 
@@ -34,7 +35,6 @@ class TTreeWindow;
 class TRichEdit;
 } // namespace ui
 
-inline constexpr int kObjectTree = 301, kObjectAttributes = 302;
 // Shown for an object without attributes.
 inline constexpr const char* kNoAttributes = "- NO ATTRIBUTES -";
 

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 #include <string>
 
-inline constexpr int kShortReadoutTitle = 501, kShortReadoutLine = 502;
 // The dialog counts (200 ms each) the read-out stays.
 inline constexpr int kShortReadoutCounts = 50;
 inline constexpr int kShortReadoutHeight = 540, kShortReadoutInset = 3;

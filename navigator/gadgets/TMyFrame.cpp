@@ -1,5 +1,6 @@
 #include "gadgets/TMyFrame.h"
 
+#include "model/ViewerIds.h"
 #include "model/ViewerProgram.h"
 #include "model/ViewerSettings.h"
 #include "gadgets/TCoordGadget.h"
@@ -14,16 +15,18 @@ TMyFrame::TMyFrame(ui::TMDIClient& client, ui::TModule* module)
     : TDecoratedMDIFrame(kViewerTitle, 0, client, false, module) {
     const gdi::LogFont font = ui::TGadgetWindowFont(10);
     controlBar_ = new ui::TControlBar(this, ui::TGadgetWindow::Horizontal, &font, module);
-    controlBar_->Insert(*new ui::TButtonGadget(118, 118, ui::TButtonGadget::NonExclusive));
-    for (int command = 111; command <= 117; ++command)
+    // The overview's button first, then the levels 0 to 6 (model/ViewerIds.h).
+    controlBar_->Insert(*new ui::TButtonGadget(kLastLevelCommand, kLastLevelCommand,
+                                               ui::TButtonGadget::NonExclusive));
+    for (int command = kFirstLevelCommand; command < kLastLevelCommand; ++command)
         controlBar_->Insert(*new ui::TButtonGadget(command, command));
 
-    scale_ = new TScaleGadget(1001);
+    scale_ = new TScaleGadget(kScaleGadget);
     for (int i = 0; i < 4; ++i)
-        coords_[i] = new TCoordGadget(1002 + i, i % 2, i / 2);
+        coords_[i] = new TCoordGadget(kLatitudeGadget + i, i % 2, i / 2);
     const int kinds[4] = {kInfoGps, kInfoElapsed, kInfoTrip, kInfoTrack};
     for (int i = 0; i < 4; ++i)
-        infos_[i] = new TInfoGadget(1006 + i, kinds[i]);
+        infos_[i] = new TInfoGadget(kGpsGadget + i, kinds[i]);
     unplaced_[0].reset(coords_[2]);
     unplaced_[1].reset(coords_[3]);
 
@@ -40,17 +43,18 @@ TMyFrame::TMyFrame(ui::TMDIClient& client, ui::TModule* module)
 TMyFrame::~TMyFrame() = default;
 
 ui::TGadget* TMyFrame::StatusGadget(int id) const {
-    if (id == 1001) return scale_;
+    if (id == kScaleGadget) return scale_;
     if (TCoordGadget* c = CoordGadget(id)) return c;
     return InfoGadget(id);
 }
 
 TCoordGadget* TMyFrame::CoordGadget(int id) const {
-    return id >= 1002 && id <= 1005 ? coords_[id - 1002] : nullptr;
+    return id >= kLatitudeGadget && id <= kSecondLongitudeGadget ? coords_[id - kLatitudeGadget]
+                                                                 : nullptr;
 }
 
 TInfoGadget* TMyFrame::InfoGadget(int id) const {
-    return id >= 1006 && id <= 1009 ? infos_[id - 1006] : nullptr;
+    return id >= kGpsGadget && id <= kTrackGadget ? infos_[id - kGpsGadget] : nullptr;
 }
 
 void TMyFrame::SetupWindow() {

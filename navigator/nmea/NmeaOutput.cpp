@@ -223,7 +223,7 @@ void SendNmeaOutput() {
     Counters& n = counters();
     text.clear();
     if (due(n.rmc, kRmcDivider)) text += BuildRmcSentence(nav, utc);
-    if (route.followingState == 1) {
+    if (route.followingState == kFollowing) {
         const bool rmb = due(n.rmb, kRmbDivider);
         const bool apb = due(n.apb, kApbDivider);
         if (rmb) text += BuildRmbSentence(nav, route);

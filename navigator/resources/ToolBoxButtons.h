@@ -6,6 +6,7 @@
 //   for (const TToolBoxButton& b : ToolBoxButtonsFor(true, false)) ... // no 132
 #pragma once
 
+#include "model/ViewerIds.h"
 #include "ui/Gadgets.h"
 
 #include <span>
@@ -18,9 +19,6 @@ struct TToolBoxButton {
     ui::TButtonGadget::TType type;
     const char* tip; // tool tip (Windows-1252)
 };
-
-// The optional buttons.
-inline constexpr int kReliefCommand = 131, k3DViewCommand = 132;
 
 // Every button of the box in its order, the optional ones included.
 std::span<const TToolBoxButton> ToolBoxButtons();

@@ -8,8 +8,7 @@
 // templates and pictures here.
 #pragma once
 
+#include "model/ViewerIds.h"
 #include "ui/Module.h"
-
-inline constexpr int kViewerIcon = 20001;
 
 ui::TModule& ViewerModule();
