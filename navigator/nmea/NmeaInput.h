@@ -42,7 +42,10 @@ NmeaPortState* NmeaPort(int port);
 // characters (blanks and zeros inserted for empty fields counted) are dropped.
 // A depth outside 0 to 11,000 m (DBT, DBS, DPT) or a wind speed outside 0 to
 // 250 knots or its equivalent in the sentence's unit (MWV, VWR) changes
-// nothing.
+// nothing, and so does a sentence whose first number is no number (an empty
+// field reads as 0). Of the fields a sentence leaves out at its end, GGA's
+// quality and satellites, VTG's speed and the wind sentences' speed keep
+// their last values; DPT's offset is 0.
 //
 // A position sentence (GGA, GLL, RMC) changes nothing unless its time,
 // latitude and longitude fields have their NMEA forms (hhmmss, ddmm, dddmm,
@@ -53,8 +56,8 @@ NmeaPortState* NmeaPort(int port);
 // sentence marks its type seen; its time, position, letters, fix validity,
 // satellite count and (RMC) speed and course are published only when its fix
 // is committed (not when it only primes). VTG publishes speed and course when
-// its own fields pass; ZDA its time (and date, when that exists) when the
-// time of day exists. A committed, valid fix with a date sets the PC clock
+// its own fields pass; ZDA its time when the time of day exists, and its
+// date when the sentence gives day, month and year of a day that exists. A committed, valid fix with a date sets the PC clock
 // under the rules of GpsClock.h.
 int ParseNmeaBuffer(int port);
 

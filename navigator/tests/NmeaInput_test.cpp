@@ -396,6 +396,7 @@ TEST_F(NmeaInputTest, RefusedSentencesChangeNothing) {
         {"GGA time 99:99:99", ggaFix, gga("999999,6024.002,N,00518.000,E,1,99,0.9,5.0,M,41.0,M,,")},
         {"VTG speed not a number", ggaFix, line("GPVTG,nan,T,,M,nan,N,nan,K")},
         {"VTG negative speed", ggaFix, line("GPVTG,10.0,T,9.0,M,-5.0,N,-9.3,K")},
+        {"VTG course not a number", ggaFix, line("GPVTG,x,T,9.0,M,5.0,N,9.3,K")},
         {"ZDA hour 25", ggaFix, line("GPZDA,250000.00,15,03,2027,00,00")},
     };
     for (const Case& c : cases) {
@@ -514,6 +515,16 @@ TEST_F(NmeaInputTest, TheClockFollowsOnlyACommittedValidDatedFixWhenNothingKeeps
          {2002, 7, 4, 20, 15, 32, 0}},
         {"GGA just after midnight, ZDA's date just before",
          line("GPZDA,235959.50,31,12,2002,00,00") +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
+             line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),
+         far,
+         true,
+         false,
+         {2003, 1, 1, 0, 0, 1, 0}},
+        // A ZDA without its date in between leaves the held date as it was.
+        {"GGA just after midnight, a ZDA without its date before it",
+         line("GPZDA,235959.50,31,12,2002,00,00") + line("GPZDA,000000.50") +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
              line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),
@@ -641,6 +652,7 @@ TEST_F(NmeaInputTest, InstrumentValuesOutsidePhysicalLimitsChangeNothing) {
         {"WIMWV,030.0,T,-3.0,M,A", kept, kept},
         {"IIVWR,090.0,R,0.0,N,128.7,M,0.0,K", kept, kept},
         {"IIVWR,090.0,R,0.0,N,-1.0,M,0.0,K", kept, kept},
+        {"WIMWV,x,R,10.0,N,A", kept, kept}, // an angle that is no number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
