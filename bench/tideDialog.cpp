@@ -7,7 +7,7 @@
 #include "TideWave.h"
 #include "model/ViewerPalette.h"
 #include "model/ViewerSettings.h"
-#include "controls/TGraphWindow.h"
+#include "customcontrols/TGraphWindow.h"
 #include "dialogs/TTideDialog.h"
 #include "gdi/RasterDc.h"
 #include "os/Clock.h"

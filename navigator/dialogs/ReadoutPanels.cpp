@@ -1,9 +1,9 @@
 #include "dialogs/ReadoutPanels.h"
 
-#include "model/ChartWindowState.h"
-#include "gadgets/ReadoutText.h"
-#include "controls/TGaugeX.h"
+#include "customcontrols/TGaugeX.h"
 #include "gadgets/GadgetTexts.h"
+#include "gadgets/ReadoutText.h"
+#include "model/ChartWindowState.h"
 #include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"

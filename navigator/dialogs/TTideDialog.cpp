@@ -1,14 +1,14 @@
 #include "dialogs/TTideDialog.h"
 
 #include "TideWave.h"
-#include "resources/ViewerModule.h"
-#include "model/ViewerSettings.h"
-#include "model/ChartWindowState.h"
-#include "controls/TGraphWindow.h"
+#include "customcontrols/TGraphWindow.h"
 #include "geo/GeoPoint.h"
 #include "geo/crdText.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerSettings.h"
 #include "os/drives.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ViewerModule.h"
 #include "ui/Cursor.h"
 
 #include <cmath>

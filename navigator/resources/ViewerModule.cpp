@@ -1,6 +1,6 @@
 #include "resources/ViewerModule.h"
 
-#include "controls/ControlClasses.h"
+#include "customcontrols/ControlClasses.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ToolBoxButtons.h"
 

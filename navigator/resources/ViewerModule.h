@@ -4,7 +4,7 @@
 // glyphs of its floating tool box (resources/ToolBoxButtons.h) and its
 // cursors 19994 to 19999 (32 x 32); the dialog templates
 // (resources/DialogTemplates.h) and the custom control classes they name
-// (controls/ControlClasses.h). Later parts of the program register their own
+// (customcontrols/ControlClasses.h). Later parts of the program register their own
 // templates and pictures here.
 #pragma once
 

@@ -2,8 +2,8 @@
 // their places over the chart window for every combination of open panels.
 #include "DialogTestSupport.h"
 
+#include "customcontrols/TGaugeX.h"
 #include "dialogs/ReadoutPanels.h"
-#include "controls/TGaugeX.h"
 #include "model/NavState.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "controls/TGaugeX.h"
+#include "customcontrols/TGaugeX.h"
 
 #include "ui/Screen.h"
 

@@ -1,7 +1,7 @@
-#include "controls/ControlClasses.h"
+#include "customcontrols/ControlClasses.h"
 
-#include "controls/TColorControl.h"
-#include "controls/TGraphWindow.h"
+#include "customcontrols/TColorControl.h"
+#include "customcontrols/TGraphWindow.h"
 
 void RegisterDialogControlClasses() {
     ui::RegisterClass("TGraphWindow", [](ui::TWindow* parent, int id) -> ui::TWindow* {
