@@ -199,4 +199,3 @@ std::string ChartRootProblem(const std::string& chartRoot) {
     ::closedir(folder);
     return "";
 }
-

@@ -56,7 +56,6 @@ os::PresenceLock& ViewerPresenceLock() {
     return lock;
 }
 
-
 bool LoadSettings() {
     TViewerSettings& s = ViewerSettings();
     s = TViewerSettings{};

@@ -65,9 +65,9 @@ inline constexpr int kSymbolStripWidth = 340, kSymbolStripHeight = 119;
 
 // The modes of TMapWindow::PlaceRoutePoint.
 enum PlacingMode : int {
-    kPlaceMoved = 0,    // the cursor moved: the object being placed follows it
-    kPlaceClicked = 1,  // the clicked point is added
-    kPlaceStart = 2,    // the start: the rubber band from own ship to the mouse
+    kPlaceMoved = 0,     // the cursor moved: the object being placed follows it
+    kPlaceClicked = 1,   // the clicked point is added
+    kPlaceStart = 2,     // the start: the rubber band from own ship to the mouse
     kPlaceRoutePoint = 9 // a clicked point added to a route, whatever is being placed
 };
 

@@ -35,14 +35,9 @@ constexpr int kConfirmDx = 30, kConfirmDy = 72;
 
 // The cursor of each request 1 to 7: a resource of the program's module, or
 // (0) the system's wait cursor.
-constexpr int kCursorResources[8] = {0,
-                                     kChartCursor,
-                                     kInformationCursor,
-                                     kPickRouteCursor,
-                                     kDeleteCursor,
-                                     0,
-                                     kMoveCursor,
-                                     kIdleCursor};
+constexpr int kCursorResources[8] = {
+    0, kChartCursor, kInformationCursor, kPickRouteCursor, kDeleteCursor,
+    0, kMoveCursor,  kIdleCursor};
 
 void setCursorPos(const ScreenPoint& p) {
     ui::SetCursorPos(p.x, p.y);

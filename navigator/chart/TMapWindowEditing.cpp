@@ -95,8 +95,8 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
             r.latitude = BinaryAngleToStoreUnits(clicked.lat);
             r.longitude = BinaryAngleToStoreUnits(clicked.lon);
             r.timeStamp = now();
-            r.colour =
-                static_cast<std::uint16_t>(kind == kKindRoute ? kColourBlue : settings.currentLineColour);
+            r.colour = static_cast<std::uint16_t>(kind == kKindRoute ? kColourBlue
+                                                                     : settings.currentLineColour);
             if (id == 0 || addObject(*store) != 0) {
                 DbaseWin::ShowDbError("Add ID");
                 // Nothing was stored: placing ends as the end command ends it.

@@ -68,10 +68,9 @@ bool TMapWindow::HasChartData(int level, const GeoPoint& point) {
     const TChartLevel* l = ChartLevelByIndex(level);
     if (!database || !l || !map) return false;
     // The point widened by one unit each side (wrapping as the angles do).
-    GeoRect rect{std::int32_t(std::uint32_t(point.lon) - 1u),
-                 std::int32_t(std::uint32_t(point.lat) - 1u),
-                 std::int32_t(std::uint32_t(point.lon) + 1u),
-                 std::int32_t(std::uint32_t(point.lat) + 1u)};
+    GeoRect rect{
+        std::int32_t(std::uint32_t(point.lon) - 1u), std::int32_t(std::uint32_t(point.lat) - 1u),
+        std::int32_t(std::uint32_t(point.lon) + 1u), std::int32_t(std::uint32_t(point.lat) + 1u)};
     const TGdbFormula formula{0, 0x0FFFFFFF, 0x0FFFFFFF, 0, 0, 0, 0, nullptr, 0, nullptr, 0};
     TGdbQuery query(*database);
     query.setFormula(&formula);
@@ -102,8 +101,8 @@ void TMapWindow::ShowObjectInfo(const ui::TPoint& point) {
     const ScreenPoint screen = ToScreen(*this, at);
 
     const ChartPoint c = ToChart(at, client);
-    GeoRect rect = ChartPassGeoRect(*map, Rect{c.x - kLookUpReach, c.y - kLookUpReach,
-                                               c.x + kLookUpReach, c.y + kLookUpReach});
+    GeoRect rect = ChartPassGeoRect(
+        *map, Rect{c.x - kLookUpReach, c.y - kLookUpReach, c.x + kLookUpReach, c.y + kLookUpReach});
     const TGdbFormula formula{
         0, static_cast<std::uint32_t>(displayMaskA), 0x0FFFFFFF, 2, 1, 0, 0, nullptr, 0, nullptr,
         0};

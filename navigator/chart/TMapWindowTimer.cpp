@@ -136,7 +136,8 @@ void TMapWindow::SetupWindow() {
         n.nav.windSpeed = -1;
     });
     shownWindSpeed = -1;
-    if (TD_GetNumPorts() > 0 && s.displayCategories[kTideMarkCategory]) s.tideFlag = kTideMarksDrawn;
+    if (TD_GetNumPorts() > 0 && s.displayCategories[kTideMarkCategory])
+        s.tideFlag = kTideMarksDrawn;
 
     ShowToolBox();
 }

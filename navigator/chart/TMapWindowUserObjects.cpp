@@ -286,10 +286,12 @@ void TMapWindow::DrawUserObjectsOfKind(gdi::Dc& dc, int code) {
         }
 
         // Upkeep of a drawn route, line or track: its point count and length.
-        if (DrawsObjects(code) && c.kind >= kKindTrack && c.kind <= kKindLine && pass.seenCount >= 0 &&
+        if (DrawsObjects(code) && c.kind >= kKindTrack && c.kind <= kKindLine &&
+            pass.seenCount >= 0 &&
             (pass.seenCount != object.pointCount || object.pointCount == 0 || object.length == 0)) {
-            const bool beingEdited = (s.routeState == kRoutePlaced || s.routeState == kRouteEdited) &&
-                                     c.kind == kKindRoute && object.id == s.activeRouteId;
+            const bool beingEdited =
+                (s.routeState == kRoutePlaced || s.routeState == kRouteEdited) &&
+                c.kind == kKindRoute && object.id == s.activeRouteId;
             if (pass.seenCount < 2) {
                 if (!beingEdited) store->DeleteObject(c.kind, object.id);
             } else {
@@ -488,7 +490,7 @@ void TMapWindow::TStoredObject::ChoosePen() {
     lineEdited_ = id_ != 0 && id_ == s_.editedLineId && s_.lineState == kLineEdited;
     const bool edited = (active_ && s_.routeState == kRouteEdited) || lineEdited_;
     pen_ = type_ != kDrawTracks && edited ? w_.pens[int(TMapPen::Entry2Width0)]
-                                         : solidPen(colourOfNumber(colour_));
+                                          : solidPen(colourOfNumber(colour_));
     penBefore_ = dc_.pen();
     brushBefore_ = dc_.setBrush(gdi::Brush::null());
     if (type_ <= kDrawLines) dc_.setPen(pen_); // tracks, routes and lines
@@ -530,8 +532,8 @@ void TMapWindow::TStoredObject::ReadPoints() {
     batchRead(kPointKey, nullptr, nullptr, 0, isam::kBatchEnd);
 }
 
-bool TMapWindow::TStoredObject::OnPoint(const PointRecord& point, std::uint32_t i,
-                                        std::uint32_t n, int batch) {
+bool TMapWindow::TStoredObject::OnPoint(const PointRecord& point, std::uint32_t i, std::uint32_t n,
+                                        int batch) {
     const GeoPoint g{StoreUnitsToBinaryAngle(point.longitude),
                      StoreUnitsToBinaryAngle(point.latitude)};
     const int limit = point.speed; // the cross-track limit of the leg ending here
@@ -615,9 +617,8 @@ void TMapWindow::TStoredObject::LabelLine(const ClientPoint& q) {
     if (lineEdited_)
         w_.DrawObjectLabel(dc_, q.x, q.y, 0, colour_, 0, "( ! ! )", false);
     else
-        w_.DrawObjectLabel(dc_, q.x, q.y, id_, colour_,
-                           static_cast<std::time_t>(object_.timeStamp), object_.name.c_str(),
-                           settings_.objectTime != 0);
+        w_.DrawObjectLabel(dc_, q.x, q.y, id_, colour_, static_cast<std::time_t>(object_.timeStamp),
+                           object_.name.c_str(), settings_.objectTime != 0);
 }
 
 void TMapWindow::TStoredObject::FillRouteTable(const GeoPoint& g, const ClientPoint& q,

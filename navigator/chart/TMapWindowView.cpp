@@ -29,8 +29,9 @@ constexpr int kFirstCentreProbe = 2, kLastCentreProbe = 6;
 
 // The modes in which a click does something other than zoom.
 bool takesClicks(const TChartWindowState& s) {
-    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode || s.routeState == kRoutePlaced ||
-           s.routeState == kRouteEdited || s.pendingGrab != kGrabNone;
+    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode ||
+           s.routeState == kRoutePlaced || s.routeState == kRouteEdited ||
+           s.pendingGrab != kGrabNone;
 }
 
 } // namespace

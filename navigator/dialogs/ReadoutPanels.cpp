@@ -65,8 +65,8 @@ void TDateDlg::Update() {
     if (minute == shownMinute_) return;
     shownMinute_ = minute;
     const std::tm t = localTime(now);
-    setText(*this, kDateTimeText, "%02d.%02d.%02d   %02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100,
-            t.tm_hour, t.tm_min);
+    setText(*this, kDateTimeText, "%02d.%02d.%02d   %02d:%02d", t.tm_mday, t.tm_mon + 1,
+            t.tm_year % 100, t.tm_hour, t.tm_min);
 }
 
 // --- Wind ---

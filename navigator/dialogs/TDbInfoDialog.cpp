@@ -157,8 +157,8 @@ std::string DbInfoDescription(const IdRecord& object, int point) {
 DEFINE_RESPONSE_TABLE1(TDbInfoDialog, TMapDialog)
 EV_COMMAND(ui::IDOK, CmOk), EV_COMMAND(kChartInfoButton, CmChartInfo), END_RESPONSE_TABLE;
 
-TDbInfoDialog::TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object,
-                             int point, int resId)
+TDbInfoDialog::TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click,
+                             const IdRecord& object, int point, int resId)
     : TMapDialog(owner, resId), click_(click), object_(object), point_(point),
       name_(new ui::TEdit(this, kDbInfoName)), text_(new ui::TEdit(this, kDbInfoText)) {
     name_->LimitText(kNameFieldLimit);
@@ -193,8 +193,8 @@ void TDbInfoDialog::SetupWindow() {
     }
     text_->SetText(info_.text.c_str());
 
-    const bool planningAllowed =
-        (s.routeState == kRouteNone || s.routeState == kRouteActive) && !s.placeSymbolMode && !s.deleteSymbolMode;
+    const bool planningAllowed = (s.routeState == kRouteNone || s.routeState == kRouteActive) &&
+                                 !s.placeSymbolMode && !s.deleteSymbolMode;
     EnableDlgItem(kChartInfoButton, planningAllowed);
     PlaceInfoDialog(*this, click_);
 }

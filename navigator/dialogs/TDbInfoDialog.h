@@ -75,8 +75,8 @@ class TDbInfoDialog : public TMapDialog {
     // `click`: the screen point of the click (for the placement); `object`: a
     // copy of the object's ID record; `point`: the chosen point (store point
     // number) of a track or route.
-    TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object, int point,
-                  int resId = kDbInfoTemplate);
+    TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object,
+                  int point, int resId = kDbInfoTemplate);
     ~TDbInfoDialog() override;
 
     const IdRecord& Object() const { return object_; }

@@ -41,8 +41,8 @@ inline constexpr const char* kNoAttributes = "- NO ATTRIBUTES -";
 class TObjectInfoDialog : public TMapDialog {
   public:
     // `click`: the screen point of the click (for the placement).
-    TObjectInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, std::unique_ptr<TObjView> root,
-                      int resId = kObjectInfoTemplate);
+    TObjectInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click,
+                      std::unique_ptr<TObjView> root, int resId = kObjectInfoTemplate);
     ~TObjectInfoDialog() override;
 
     TObjView& Root() const { return *root_; }

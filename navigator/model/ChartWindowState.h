@@ -75,7 +75,12 @@ enum InputMode : int { kInputChart = 0, kInputDialog = 8 };
 // pendingGrab: the next click picks a route drawn for choosing.
 enum PendingGrab : int { kGrabNone = 0, kGrabRoute = 2 };
 // listMode: what the list chooser's choice is.
-enum ListMode : int { kListModeNone = 0, kListModeItem = 1, kListModeRoute = 2, kListModeThird = 3 };
+enum ListMode : int {
+    kListModeNone = 0,
+    kListModeItem = 1,
+    kListModeRoute = 2,
+    kListModeThird = 3
+};
 // pendingAction: the list chooser chose an item (list mode 1).
 enum PendingAction : int { kNoAction = 0, kActionItemChosen = 5 };
 // cursorRequest and cursorKind: the cursor shape the timer sets (the
@@ -128,8 +133,8 @@ struct TChartWindowState {
     int screenWidthMm = 280, screenHeightMm = 210;    // the monitor, millimetres
     int screenPixelsAcross = 0, screenPixelsDown = 0; // the screen the window is on
     int pixelsPerMetre = 0;                           // screen pixels per metre, x and y alike
-    int statusHint = kHintDefault;                    // StatusHint: the hint the status bar is to show
-    int lastShownHint = -1; // the hint shown last; -1 shows the current one again
+    int statusHint = kHintDefault; // StatusHint: the hint the status bar is to show
+    int lastShownHint = -1;        // the hint shown last; -1 shows the current one again
     // Local time as the timer read it last, with tm_year modulo 100.
     std::tm localTime{};
     // The cursor's position, and for each chart level 0 to 6 whether it had
@@ -192,7 +197,7 @@ struct TChartWindowState {
     double cursorBearing = 0, cursorDistance = 0;
     int cursorRequest = kCursorUnchanged; // CursorRequest: the cursor shape the timer sets
     int cursorKind = kCursorUnchanged;    // the last cursor request above 0 the timer applied
-    int redrawRequest = 0; // 1: the timer invalidates the chart window
+    int redrawRequest = 0;                // 1: the timer invalidates the chart window
     // The route point that follows the mouse: its table (travel) number, 1
     // up; 0 none.
     int grabbedPoint = 0;

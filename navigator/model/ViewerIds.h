@@ -17,18 +17,16 @@ inline constexpr int kViewerIcon = 20001;
 inline constexpr int kSymbolStripBitmap = 200;
 // The chart window's cursors, 32 x 32 (the cursor requests of
 // model/ChartWindowState.h choose them).
-inline constexpr int kChartCursor = 19994, kInformationCursor = 19995,
-                     kPickRouteCursor = 19996, kDeleteCursor = 19997, kMoveCursor = 19998,
-                     kIdleCursor = 19999;
+inline constexpr int kChartCursor = 19994, kInformationCursor = 19995, kPickRouteCursor = 19996,
+                     kDeleteCursor = 19997, kMoveCursor = 19998, kIdleCursor = 19999;
 
 // ---- Commands ---------------------------------------------------------------
 
 // The floating tool box's (resources/ToolBoxButtons.h), answered by the chart
 // window.
-inline constexpr int CM_CHANGE_ROUTE = 52, CM_NEW_ROUTE = 53, CM_END_EDITING = 55,
-                     CM_DELETE = 56, CM_PLACE_SYMBOLS = 57, CM_CHOOSE_ROUTE = 97,
-                     CM_ILLUMINATION = 108, CM_OBJECT_INFO = 119, CM_RELIEF = 131,
-                     CM_3D_VIEW = 132, CM_SOUNDINGS = 134;
+inline constexpr int CM_CHANGE_ROUTE = 52, CM_NEW_ROUTE = 53, CM_END_EDITING = 55, CM_DELETE = 56,
+                     CM_PLACE_SYMBOLS = 57, CM_CHOOSE_ROUTE = 97, CM_ILLUMINATION = 108,
+                     CM_OBJECT_INFO = 119, CM_RELIEF = 131, CM_3D_VIEW = 132, CM_SOUNDINGS = 134;
 // The illumination schemes, day to dark night (the MDI client).
 inline constexpr int CM_SCHEME_DAY = 102, CM_SCHEME_DUSK = 103, CM_SCHEME_NIGHT = 104,
                      CM_SCHEME_DARK_NIGHT = 105;
@@ -77,8 +75,8 @@ inline constexpr int kSpeedText = 1601, kCourseText = 1602;
 // 18, date and time.
 inline constexpr int kDateTimeText = 1801;
 // 19, the leg followed: bearing, range, cross-track error and its two gauges.
-inline constexpr int kRouteBearingText = 1901, kRouteRangeText = 1902,
-                     kCrossTrackText = 1903, kPortGauge = 1904, kStarboardGauge = 1905;
+inline constexpr int kRouteBearingText = 1901, kRouteRangeText = 1902, kCrossTrackText = 1903,
+                     kPortGauge = 1904, kStarboardGauge = 1905;
 // 20, the route as a whole.
 inline constexpr int kRouteEtaText = 2002, kRouteTotalText = 2003, kRouteNextText = 2004,
                      kRouteCountText = 2005, kRouteSpareText = 2006;
@@ -91,8 +89,8 @@ inline constexpr int kDepthText = 2401, kWindText = 2501;
 
 inline constexpr int kScaleGadget = 1001;
 // Coordinate gadgets: latitude and longitude placed; a second pair kept unplaced.
-inline constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003,
-                     kSecondLatitudeGadget = 1004, kSecondLongitudeGadget = 1005;
+inline constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003, kSecondLatitudeGadget = 1004,
+                     kSecondLongitudeGadget = 1005;
 // Information gadgets: GPS state, elapsed time, trip distance, track.
 inline constexpr int kGpsGadget = 1006, kElapsedGadget = 1007, kTripGadget = 1008,
                      kTrackGadget = 1009;

@@ -434,9 +434,10 @@ int interpretGga(NavShared& s, int port, const char* text) {
     NmeaParseFields& n = r.f;
     char ns[2] = {0, 0}, ew[2] = {0, 0};
     int quality = -1, satellites = -1;
-    const int got = std::sscanf(text, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%d%d", &n.hours, &n.minutes,
-                                &n.seconds, &n.latitudeDegrees, &n.latitudeMinutes, ns,
-                                &n.longitudeDegrees, &n.longitudeMinutes, ew, &quality, &satellites);
+    const int got =
+        std::sscanf(text, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%d%d", &n.hours, &n.minutes, &n.seconds,
+                    &n.latitudeDegrees, &n.latitudeMinutes, ns, &n.longitudeDegrees,
+                    &n.longitudeMinutes, ew, &quality, &satellites);
     n.northSouth = letterOf(ns);
     n.eastWest = letterOf(ew);
     if (got < 9 || !soundPosition(text, 1, 2, n) || otherPort(s, port)) return 0;
@@ -475,8 +476,7 @@ int interpretVtg(NavShared& s, const char* text) {
     NavState& nav = s.nav;
     if (s.positionSource == NmeaSourceRmc || !(s.ggaSeen || s.gllSeen)) return 0;
     float trueCourse = 0, magneticCourse = 0, speed = nav.speedOverGround;
-    const int got =
-        std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &trueCourse, &magneticCourse, &speed);
+    const int got = std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &trueCourse, &magneticCourse, &speed);
     // A first field that is no number is no course (empty fields read "0").
     if (got < 1) return 0;
     if (!finite(trueCourse) || !finite(magneticCourse) || !finite(speed) || speed < 0) return 0;
@@ -503,10 +503,9 @@ int interpretRmc(NavShared& s, int port, const char* text) {
     n.day = n.month = n.year = 0;
     char status[2] = {0, 0}, ns[2] = {0, 0}, ew[2] = {0, 0};
     float speed = NAN, course = NAN;
-    const int got = std::sscanf(text, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f", &n.hours,
-                                &n.minutes, &n.seconds, status, &n.latitudeDegrees,
-                                &n.latitudeMinutes, ns, &n.longitudeDegrees, &n.longitudeMinutes,
-                                ew, &speed, &course);
+    const int got = std::sscanf(text, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f", &n.hours, &n.minutes,
+                                &n.seconds, status, &n.latitudeDegrees, &n.latitudeMinutes, ns,
+                                &n.longitudeDegrees, &n.longitudeMinutes, ew, &speed, &course);
     n.northSouth = letterOf(ns);
     n.eastWest = letterOf(ew);
     // The date field: empty (read as "0") or all zeros is no date; any

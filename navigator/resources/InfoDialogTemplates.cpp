@@ -14,7 +14,12 @@ constexpr std::uint32_t kDialogStyle = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SY
 
 constexpr TDlgItem kObjectInfoItems[] = {
     {.Kind = K::TreeView, .Id = kObjectTree, .Row = 0, .Width = 320, .Height = 200},
-    {.Kind = K::RichText, .Id = kObjectAttributes, .Row = 1, .Limit = 0x7FFF, .Width = 320, .Height = 240},
+    {.Kind = K::RichText,
+     .Id = kObjectAttributes,
+     .Row = 1,
+     .Limit = 0x7FFF,
+     .Width = 320,
+     .Height = 240},
     {.Kind = K::Button, .Id = ui::IDOK, .Text = u8"OK", .Row = 2},
 };
 constexpr TDlgTemplate kObjectInfo{kObjectInfoTemplate, u8"Kartobjekter", kDialogStyle,
@@ -23,7 +28,13 @@ static_assert(ValidDialogTemplate(kObjectInfo));
 
 constexpr TDlgItem kDbInfoItems[] = {
     {.Kind = K::Static, .Text = u8"Navn", .Row = 0, .Column = 0},
-    {.Kind = K::Edit, .Id = kDbInfoName, .Row = 0, .Column = 1, .ColumnSpan = 2, .Limit = 30, .Width = 220},
+    {.Kind = K::Edit,
+     .Id = kDbInfoName,
+     .Row = 0,
+     .Column = 1,
+     .ColumnSpan = 2,
+     .Limit = 30,
+     .Width = 220},
     {.Kind = K::Edit,
      .Id = kDbInfoDescription,
      .Row = 1,

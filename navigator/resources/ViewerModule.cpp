@@ -13,9 +13,9 @@ namespace {
 struct CursorPicture {
     int id, hotX, hotY;
 };
-constexpr CursorPicture kCursors[] = {{kChartCursor, 15, 15},  {kInformationCursor, 1, 1},
+constexpr CursorPicture kCursors[] = {{kChartCursor, 15, 15},     {kInformationCursor, 1, 1},
                                       {kPickRouteCursor, 15, 15}, {kDeleteCursor, 15, 15},
-                                      {kMoveCursor, 15, 15},  {kIdleCursor, 15, 15}};
+                                      {kMoveCursor, 15, 15},      {kIdleCursor, 15, 15}};
 
 // Registered once, when the module is first asked for.
 struct ViewerResources {
