@@ -240,7 +240,8 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
         if (auto* bearing = dynamic_cast<TMapDialog*>(bearingInfoDlg)) bearing->Update();
     }
     const int count = std::clamp(s.routePointCount, 0, kRoutePointMax);
-    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate && s.routeState == kRouteEdited) {
+    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate &&
+        s.routeState == kRouteEdited) {
         RoutePoint& p = s.routePoints[std::size_t(s.grabbedPoint - 1)];
         p.x = at.x;
         p.y = at.y;
@@ -255,7 +256,8 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
         PlaceRoutePoint(GetDC(), kPlaceMoved);
     }
 
-    if (s.generalCounter > kIdleCount && s.cursorRequest == kCursorUnchanged && s.cursorKind == kCursorChart)
+    if (s.generalCounter > kIdleCount && s.cursorRequest == kCursorUnchanged &&
+        s.cursorKind == kCursorChart)
         s.cursorRequest = kCursorIdle;
     s.generalCounter = 0;
 
