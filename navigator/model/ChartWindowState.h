@@ -1,6 +1,8 @@
 // The chart window's program-wide state: plain records shared by the chart
-// window's handlers, its timer, its painting, the MDI client and the
-// program's commands. Everything here is touched on the GUI thread only.
+// window's handlers, its timer, its painting, the MDI client, the dialogs,
+// route following, the NMEA output and the program's commands. Everything
+// here is touched on the GUI thread only. Like all of model/, it includes no
+// other folder of the program (docs/architecture.md).
 // Commands and clicks only ask for things (a chart level, an illumination, a
 // redraw, a cursor shape); the timer and the MDI client's idle work carry the
 // requests out.
