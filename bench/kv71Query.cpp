@@ -17,6 +17,7 @@
 #include "proj/MapObject.h"
 #include "proj/newMap.h"
 
+#include "denseCells.h"
 #include "kv71View.h"
 
 #include "tools/kv71/BlockIndexWriter.h"
@@ -40,93 +41,22 @@ namespace {
 
 constexpr int lonFirst = 15, latFirst = 450, cells = 3, level = 5;
 
-struct Random {
-    std::uint32_t seed;
-    std::uint32_t next() {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    }
-    int range(int lo, int hi) {
-        return lo + static_cast<int>(next() % static_cast<unsigned>(hi - lo + 1));
-    }
-};
-
-std::uint16_t clampLocal(double v) {
-    return static_cast<std::uint16_t>(std::lround(std::fmin(std::fmax(v, 0), 65535)));
-}
-
+// The synthetic classes of the chart's own dictionary: four of areas, four
+// of lines, six of points (named), the sounding sets in class 14.
 CellFile denseCell(int lon, int lat) {
-    CellFile cell;
-    cell.header = cellHeaderFor(lon, lat, level);
-    Random r{static_cast<std::uint32_t>(lon * 1000 + lat)};
-    // Areas: a jittered ring cut into four edges; one edge in ten masked.
-    for (int i = 0; i < 600; ++i) {
-        const double cx = r.range(0, 65535), cy = r.range(0, 65535);
-        const double radius = r.range(300, 3000);
-        const int n = r.range(40, 200) / 4 * 4;
-        std::vector<LocalPoint> ring;
-        for (int k = 0; k < n; ++k) {
-            const double a = 2 * M_PI * k / n, j = 0.8 + 0.4 * (r.next() % 1000) / 1000.0;
-            ring.push_back({clampLocal(cx + radius * j * std::cos(a)),
-                            clampLocal(cy + radius * j * std::sin(a))});
-        }
-        CellObject area;
-        area.classCode = static_cast<std::uint8_t>(r.range(0, 3));
-        area.geometry = AreaGeometry;
-        for (int e = 0; e < 4; ++e) {
-            CellEdge edge;
-            for (int k = e * n / 4; k <= (e + 1) * n / 4; ++k)
-                edge.points.push_back(ring[static_cast<std::size_t>(k % n)]);
-            area.edgeRefs.push_back(
-                areaRef(static_cast<std::uint16_t>(cell.edges.size()), r.range(0, 9) == 0 ? 1 : 0));
-            cell.edges.push_back(edge);
-        }
-        cell.objects.push_back(area);
-    }
-    // Lines: a random walk in two edges.
-    for (int i = 0; i < 1500; ++i) {
-        double x = r.range(0, 65535), y = r.range(0, 65535);
-        CellObject line;
-        line.classCode = static_cast<std::uint8_t>(r.range(4, 7));
-        line.geometry = LineGeometry;
-        for (int e = 0; e < 2; ++e) {
-            CellEdge edge;
-            if (e == 1) edge.points.push_back(cell.edges.back().points.back());
-            for (int k = 0; k < 30; ++k) {
-                x += r.range(-150, 150);
-                y += r.range(-150, 150);
-                edge.points.push_back({clampLocal(x), clampLocal(y)});
-            }
-            line.edgeRefs.push_back(lineRef(static_cast<std::uint16_t>(cell.edges.size())));
-            cell.edges.push_back(edge);
-        }
-        cell.objects.push_back(line);
-    }
-    for (int i = 0; i < 1500; ++i) {
-        cell.points.push_back({static_cast<std::uint16_t>(r.range(0, 65535)),
-                               static_cast<std::uint16_t>(r.range(0, 65535))});
-        CellObject point;
-        point.classCode = static_cast<std::uint8_t>(r.range(8, 13));
-        point.geometry = PointGeometry;
-        point.index = static_cast<std::uint16_t>(i);
-        point.attributes = {stringAttribute(116, "Skarvene")};
-        cell.objects.push_back(point);
-    }
-    for (int i = 0; i < 300; ++i) {
-        SoundingSet set;
-        const int cx = r.range(0, 65535), cy = r.range(0, 65535);
-        for (int k = 0; k < 30; ++k)
-            set.points.push_back({clampLocal(cx + r.range(-2000, 2000)),
-                                  clampLocal(cy + r.range(-2000, 2000)),
-                                  static_cast<std::uint16_t>(r.range(5, 5000))});
-        cell.soundings.push_back(set);
-        CellObject soundings;
-        soundings.classCode = 14;
-        soundings.geometry = SoundingGeometry;
-        soundings.index = static_cast<std::uint16_t>(i);
-        cell.objects.push_back(soundings);
-    }
-    return cell;
+    densecells::CellDress dress;
+    dress.area = [](CellObject& o, densecells::Random& r) {
+        o.classCode = static_cast<std::uint8_t>(r.range(0, 3));
+    };
+    dress.line = [](CellObject& o, densecells::Random& r) {
+        o.classCode = static_cast<std::uint8_t>(r.range(4, 7));
+    };
+    dress.point = [](CellObject& o, densecells::Random& r) {
+        o.classCode = static_cast<std::uint8_t>(r.range(8, 13));
+        o.attributes = {stringAttribute(116, "Skarvene")};
+    };
+    dress.soundingClass = 14;
+    return densecells::denseCell(lon, lat, level, dress);
 }
 
 struct Chart {

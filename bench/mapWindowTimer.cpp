@@ -11,11 +11,12 @@
 //                      with the cell cache emptied before each check (cold)
 //   BM_Rescale         the re-scale without the repaint: the new Map, the
 //                      gadget, the chart-data probe, the points (goal 3 ms)
-//   BM_OwnShipUpdate   one own-ship overlay with a new position: the copy of
-//                      picture 1 to picture 2, the symbol with its vector,
-//                      the track piece, the copy to the window and the
-//                      read-outs (goal 1 ms)
-//   BM_PictureCopies   its two whole-picture copies alone
+//   BM_OwnShipUpdate   one own-ship overlay with a new position a pixel east
+//                      or west of the last: the symbol with its vector and
+//                      the track piece, picture 2 and the window repainted
+//                      where they changed, the read-outs (goal 1 ms)
+//   BM_PictureCopies   the two whole-picture copies the update made before
+//                      it repainted only what changed
 //   BM_TrackOverlay    the track overlay with 500 points in view into
 //                      picture 1 (goal 0.2 ms)
 //   BM_GridAndBorder   the grid and border scale into picture 1 under the
@@ -153,8 +154,10 @@ void BM_OwnShipUpdate(benchmark::State& state) {
     TChartWindowState& st = ChartWindowState();
     st.lastLoggedPoint = {st.ownShipClient.x - 60, st.ownShipClient.y + 40};
     s.fix(0);
+    const ClientPoint ship = st.ownShipClient;
+    int i = 0;
     for (auto _ : state)
-        w.DrawOwnShipOverlay(w.GetDC(), st.ownShipClient.x, st.ownShipClient.y, true);
+        w.DrawOwnShipOverlay(w.GetDC(), ship.x + (i++ % 2), ship.y, true);
     s.counters(state);
 }
 BENCHMARK(BM_OwnShipUpdate)->Unit(benchmark::kMicrosecond);

@@ -63,6 +63,13 @@ void line(gdi::Dc& dc, int x1, int y1, int x2, int y2) {
     dc.lineTo(x2, y2);
 }
 
+// The track piece from the last logged point to own ship in the track colour.
+void drawTrackPiece(gdi::Dc& dc, const ClientPoint& from, int x, int y) {
+    const gdi::Pen before = dc.setPen(trackPen());
+    line(dc, from.x, from.y, x, y);
+    dc.setPen(before);
+}
+
 // The read-outs that follow own ship: the bearing and distance from own
 // ship to the cursor's position, then every open panel but the depth and
 // wind panels, which the timer refreshes when their values change.
@@ -93,6 +100,71 @@ ClientPoint RangeMarkerCentre(const ClientPoint& ship, int distance100, double b
     const double r = distance100 / 100.0 * pixelsPerNm, b = bearingDegrees * kRadiansPerDegree;
     return {held(ship.x + static_cast<long double>(pixel(std::sin(b) * r))),
             held(ship.y - static_cast<long double>(pixel(std::cos(b) * r)))};
+}
+
+void TOverlayRepaint::Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, gdi::Dc& window,
+                             const ui::TRect& client,
+                             const std::function<void(gdi::Dc&)>& overlay) {
+    const gdi::XY size{client.Width(), client.Height()};
+    const gdi::Box whole{0, 0, size.x, size.y};
+    // Two lists kept and drawn into in turn: their storage is reused.
+    if (!next_ || next_->pictureSize() != picture2.pictureSize() ||
+        next_->caps().horzRes != picture2.caps().horzRes ||
+        next_->caps().vertRes != picture2.caps().vertRes) {
+        next_ = std::make_unique<gdi::DisplayList>(picture2.pictureSize(), picture2.caps());
+        last_ = std::make_unique<gdi::DisplayList>(picture2.pictureSize(), picture2.caps());
+        lastValid_ = false;
+    }
+    gdi::DisplayList& list = *next_;
+    list.clear();
+    list.selectPalette(picture2.palette());
+    overlay(list);
+
+    // Where picture 2 and the window may differ from picture 1 with the
+    // overlay: everything, or what changed since the last update.
+    const bool known = lastValid_ && picture1_ == &picture1 && picture2_ == &picture2 &&
+                       window_ == &window && size_ == size && picture1.changeTracking() &&
+                       picture2.changeTracking() && window.changeTracking();
+    for (gdi::Dc* dc : {static_cast<gdi::Dc*>(&picture1), static_cast<gdi::Dc*>(&picture2), &window})
+        dc->setChangeTracking(true);
+    std::vector<gdi::Box> changed;
+    if (known) {
+        changed = picture1.takeChanges();
+        for (const gdi::Box& b : picture2.takeChanges())
+            changed.push_back(b);
+        gdi::DisplayList::differences(*last_, list, changed);
+    } else {
+        picture1.takeChanges();
+        picture2.takeChanges();
+        changed.push_back(whole);
+    }
+    std::vector<gdi::Box> shown = window.takeChanges();
+    shown.insert(shown.end(), changed.begin(), changed.end());
+
+    const gdi::Mapping mapping1 = picture1.setMapping(gdi::Mapping{});
+    const gdi::Mapping mapping2 = picture2.setMapping(gdi::Mapping{});
+    const gdi::Mapping mappingW = window.setMapping(gdi::Mapping{});
+    const std::vector<gdi::Box> area = gdi::disjointBoxes(changed, whole);
+    for (const gdi::Box& b : area)
+        picture2.blit(b.left, b.top, b.right - b.left, b.bottom - b.top, picture1, b.left, b.top,
+                      gdi::BlitOp::Copy);
+    list.replay(picture2, area);
+    for (const gdi::Box& b : gdi::disjointBoxes(shown, whole))
+        window.blit(b.left, b.top, b.right - b.left, b.bottom - b.top, picture2, b.left, b.top,
+                    gdi::BlitOp::Copy);
+    window.setMapping(mappingW);
+    picture2.setMapping(mapping2);
+    picture1.setMapping(mapping1);
+
+    // What this update drew is accounted for.
+    picture2.takeChanges();
+    window.takeChanges();
+    std::swap(last_, next_);
+    lastValid_ = true;
+    picture1_ = &picture1;
+    picture2_ = &picture2;
+    window_ = &window;
+    size_ = size;
 }
 
 TTrackRuns TrackRuns(const std::array<TTrackEntry, kTrackRingSize>& ring, int index, Map& map,
@@ -209,34 +281,29 @@ void TMapWindow::DrawOwnShipOverlay(gdi::Dc& dc, int x, int y, bool newPosition)
 
     // Before the first paint there is no picture to draw on.
     if (memPicture1 && memPicture2) {
-        gdi::RasterDc& work = *memPicture2;
-        const gdi::Mapping mapping = work.setMapping(gdi::Mapping{});
-        work.blit(0, 0, client.Width(), client.Height(), *memPicture1, 0, 0, gdi::BlitOp::Copy);
-        DrawLitLightMarks(work);
-        DrawOwnShipSymbol(work, x, y, nav.nav.heading, NrmToDegrees(s.ownShip.lon),
-                          NrmToDegrees(s.ownShip.lat));
-
-        const TChartSettings& settings = ChartSettings();
-        if ((settings.trackSwitch || s.recordedRouteId != 0) && newPosition && nav.nav.fixValid &&
-            nav.nav.latitude < kHighestLatitude && inside(client, x, y)) {
+        const bool piece = (ChartSettings().trackSwitch || s.recordedRouteId != 0) && newPosition &&
+                           nav.nav.fixValid && nav.nav.latitude < kHighestLatitude &&
+                           inside(client, x, y);
+        if (piece) {
             // Into the chart picture too: the track grows between paints.
-            const gdi::Pen track = trackPen();
-            for (gdi::Dc* picture :
-                 {static_cast<gdi::Dc*>(memPicture1.get()), static_cast<gdi::Dc*>(&work)}) {
-                const gdi::Mapping m = picture->setMapping(gdi::Mapping{});
-                const gdi::Pen before = picture->setPen(track);
-                line(*picture, s.lastLoggedPoint.x, s.lastLoggedPoint.y, x, y);
-                picture->setPen(before);
-                picture->setMapping(m);
-            }
+            const gdi::Mapping m = memPicture1->setMapping(gdi::Mapping{});
+            drawTrackPiece(*memPicture1, s.lastLoggedPoint, x, y);
+            memPicture1->setMapping(m);
         }
-        if (s.routeState == kRoutePlaced || s.routeState == kRouteEdited)
-            DrawActiveRouteFromTable(work);
-        CopyToWindow(dc, work, client);
-        work.setMapping(mapping);
+        overlayRepaint.Update(*memPicture1, *memPicture2, dc, client,
+                              [&](gdi::Dc& work) { DrawOwnShipParts(work, x, y, piece); });
     }
     if (newPosition) s.ownShipClient = ClientPoint{x, y};
     refreshReadouts(*this);
+}
+
+void TMapWindow::DrawOwnShipParts(gdi::Dc& dc, int x, int y, bool trackPiece) {
+    TChartWindowState& s = ChartWindowState();
+    DrawLitLightMarks(dc);
+    DrawOwnShipSymbol(dc, x, y, NavSnapshot().nav.heading, NrmToDegrees(s.ownShip.lon),
+                      NrmToDegrees(s.ownShip.lat));
+    if (trackPiece) drawTrackPiece(dc, s.lastLoggedPoint, x, y);
+    if (s.routeState == kRoutePlaced || s.routeState == kRouteEdited) DrawActiveRouteFromTable(dc);
 }
 
 void TMapWindow::DrawOwnShipSymbol(gdi::Dc& dc, int x, int y, double, double, double lat) {

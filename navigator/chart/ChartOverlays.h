@@ -27,16 +27,28 @@
 // picture 2 copied to the window; the read-outs that follow own ship. Nothing
 // at all while the frame is iconic.
 //
+// Picture 2 and the window are brought up to date only where something
+// changed (TOverlayRepaint): the overlay is drawn into a display list, the
+// boxes where it differs from the last one, where picture 1 was drawn on and
+// where anything else drew on picture 2 are copied from picture 1 and the
+// list is drawn again within them; the window gets those boxes and those
+// drawn on it since. The pixels are those of the whole copy and the whole
+// overlay: a tick moves a few small boxes instead of two whole pictures.
+//
 //   const double length = CourseVectorLength(6, 20, 3); // 6 pixels: 0.3 NM at 20 pixels a mile
 //   const ScreenVector v = CourseVector(90, length);     // (6, 0): east
 #pragma once
 
 #include "chart/ChartFrames.h"
 #include "model/ChartWindowState.h"
+#include "gdi/DisplayList.h"
+#include "gdi/RasterDc.h"
 #include "gdi/XY.h"
 #include "ui/Types.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class Map;
@@ -80,3 +92,26 @@ struct TTrackRuns {
 };
 TTrackRuns TrackRuns(const std::array<TTrackEntry, kTrackRingSize>& ring, int index, Map& map,
                      const ui::TRect& client);
+
+// Picture 2 and the window kept up to date with picture 1 and an overlay
+// drawn over it, repainting only what changed since the last update.
+class TOverlayRepaint {
+  public:
+    // Draws `overlay` (in client pixels, default mapping) over picture 1
+    // into picture 2 within the client and puts picture 2 onto the window:
+    // the same pixels as copying picture 1 whole, drawing the overlay and
+    // copying picture 2 whole. Everything is copied at the first update, when
+    // the pictures, the window's context or the client's size are other than
+    // the last time, and after Forget().
+    void Update(gdi::RasterDc& picture1, gdi::RasterDc& picture2, gdi::Dc& window,
+                const ui::TRect& client, const std::function<void(gdi::Dc&)>& overlay);
+    void Forget() { lastValid_ = false; }
+
+  private:
+    std::unique_ptr<gdi::DisplayList> last_, next_; // next_: the one drawn into
+    bool lastValid_ = false;
+    const gdi::Dc* picture1_ = nullptr;
+    const gdi::Dc* picture2_ = nullptr;
+    const gdi::Dc* window_ = nullptr;
+    gdi::XY size_;
+};

@@ -198,6 +198,10 @@ void TMapWindow::EvPaint() {
     const ui::TRect view = ChartViewRect(client);
     makeMemoryPictures(*this, windowDc, client);
     gdi::RasterDc& picture = *memPicture1;
+    // The whole picture is drawn again: no call needs noting (turning the
+    // tracking on again at the end notes the whole picture for the overlay).
+    const bool tracked = picture.changeTracking();
+    picture.setChangeTracking(false);
 
     bool failed = false;
     const auto failure = [&] {
@@ -229,6 +233,7 @@ void TMapWindow::EvPaint() {
         s.pixelsPerNm = PixelsPerNauticalMile(s.pixelsPerMetre, displayScale);
         DrawTrackOverlay(picture, map.get(), true);
         DrawUserObjectOverlay(picture);
+        picture.setChangeTracking(tracked);
         if (map) s.ownShipClient = ClientPointOf(*map, s.ownShip, client);
         CopyToWindow(windowDc, picture, client);
         DrawOwnShipOverlay(windowDc, s.ownShipClient.x, s.ownShipClient.y, false);

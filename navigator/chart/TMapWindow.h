@@ -26,6 +26,7 @@
 
 #include "ViewerExchange.h"
 #include "chart/ChartFrames.h"
+#include "chart/ChartOverlays.h"
 #include "chart/MapWindowPens.h"
 #include "chart/pass/ChartDrawingPass.h"
 #include "dialogs/TMapDialog.h"
@@ -124,6 +125,11 @@ class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
     // window's context; with a new position the vector is worked out again.
     // Also refreshes the read-outs that follow own ship (ChartOverlays.h).
     virtual void DrawOwnShipOverlay(gdi::Dc& dc, int x, int y, bool newPosition);
+    // What the own-ship overlay draws over picture 1, in order, onto dc in
+    // client pixels (default mapping): the lit light marks, own ship's
+    // symbol at (x, y), the track piece from the last logged point when
+    // `trackPiece`, and the route being placed or edited.
+    void DrawOwnShipParts(gdi::Dc& dc, int x, int y, bool trackPiece);
     // Own ship's symbol at client point (x, y) (client pixels): the range
     // marker, the rings, the course vector and heading line, the ticks.
     // heading in degrees; lon, lat own ship's position in degrees (nothing
@@ -415,6 +421,8 @@ class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
     // of the client's size, 2 a working copy of the screen's size (never
     // smaller than the client).
     std::unique_ptr<gdi::RasterDc> memPicture1, memPicture2;
+    // What the own-ship overlay last put on picture 2 and the window.
+    TOverlayRepaint overlayRepaint;
     TChartPassResult lastChartPass; // what the last drawing pass did
     unsigned long pictureCount = 0; // chart pictures drawn (the 3D export runs once for each)
     ui::TWindow* helpDlg = nullptr; // the help dialog opened without a modal loop (Shift F1)

@@ -86,6 +86,9 @@ struct DeviceCaps {
 // Returned by getPixel for a pixel outside the picture or the clip region.
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
+class DisplayList;
+class RecordingDc;
+
 class Dc {
   public:
     virtual ~Dc();
@@ -179,10 +182,12 @@ class Dc {
     struct Span {
         int y, x0, x1;
     };
-    // Fills runs of device pixels (not mapped) in the colour, as fillRect
-    // fills: the raster operation, pen and brush are not used; the clip region
-    // is. The graphics layer paints rasterised glyphs with it.
-    void fillSpans(std::span<const Span> spans, Colour colour);
+    // Fills runs of device pixels (not mapped), each moved by `offset`, in
+    // the colour, as fillRect fills: the raster operation, pen and brush are
+    // not used; the clip region is. The graphics layer paints its rasterised
+    // glyphs with it, each glyph's runs kept at its origin and moved to its
+    // place.
+    void fillSpans(std::span<const Span> spans, Colour colour, XY offset = {});
     // Sets one pixel to the colour, ignoring the raster operation.
     void setPixel(int x, int y, Colour c);
     // The colour of a pixel as 0x00BBGGRR, or kInvalidColour.
@@ -204,6 +209,23 @@ class Dc {
     virtual XY pictureSize() const = 0;
     // Whether it draws onto a monochrome picture.
     virtual bool isMonochrome() const { return false; }
+    // The recording backend behind this context, or null (cheaper than a
+    // dynamic_cast for the layers that record in their own words).
+    virtual RecordingDc* recording() { return nullptr; }
+
+    // Change tracking. With tracking on, every drawing call notes the box of
+    // device pixels it may touch (the pen's reach and a text's overhang
+    // included); takeChanges() hands the boxes over and starts afresh. Turning
+    // tracking on, and a backend given another picture, note the whole picture
+    // (kEverything). Past kTrackedBoxes boxes they are merged into one.
+    static constexpr Box kEverything{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    static constexpr std::size_t kTrackedBoxes = 32;
+    void setChangeTracking(bool on);
+    bool changeTracking() const { return tracking_; }
+    std::vector<Box> takeChanges();
+    // Raised by every drawing call, tracked or not (a transfer's source that
+    // has not drawn since gives the same pixels).
+    unsigned long drawCount() const { return drawCount_; }
 
     // Called with this context when it is destroyed; the key removes it.
     void addDestroyListener(const void* key, std::function<void(Dc*)> fn);
@@ -249,9 +271,24 @@ class Dc {
     };
     virtual bool renderBlit(const BlitArea& area, const Dc& src, BlitOp op) = 0;
     virtual void renderText(const TextRun& run) = 0;
-    // Runs of device pixels filled in the colour as given; by default one
-    // solid FillRect shape per run.
-    virtual void renderSpans(std::span<const Span> spans, Colour colour);
+    // Runs of device pixels, each moved by offset (the sums held in the
+    // 32-bit range), filled in the colour as given; by default one solid
+    // FillRect shape per run.
+    virtual void renderSpans(std::span<const Span> spans, Colour colour, XY offset);
+
+    // Notes a change that no drawing call made (a backend given another picture).
+    void noteChange(const Box& box);
+    // The device pixels a call may touch: a shape with a pen of the given
+    // width, a text's cell box widened by its height for overhanging glyphs
+    // (and its opaque box), runs of pixels.
+    static Box reachOf(const Shape& shape, int penWidth);
+    // The same pixels in smaller boxes: a polyline's segments cut into
+    // pieces of at most 32 pixels along their longer axis, each with its own
+    // box (a long slanting line touches a thin band, not its whole box);
+    // other shapes their one box. Appended to out.
+    static void reachOf(const Shape& shape, int penWidth, std::vector<Box>& out);
+    static Box reachOf(const TextRun& run);
+    static Box reachOf(std::span<const Span> spans, XY offset = {});
 
     // Changes whenever the clip region is set, so a backend can tell it changed.
     unsigned clipSerial() const { return clipSerial_; }
@@ -259,7 +296,15 @@ class Dc {
     bool clipAllows(int x, int y) const { return !clip_ || clip_->contains(x, y); }
 
   private:
+    friend class DisplayList; // replays its calls through the backend hooks
+
     void boxShape(Shape::Kind kind, int left, int top, int right, int bottom, Shape& s) const;
+    // The backend hooks behind the journal and the draw count.
+    void draw(const Shape& shape);
+    void drawText(const TextRun& run);
+    // The shape of a polyline or polygon with its points mapped, in a buffer
+    // the context keeps (valid until the next call).
+    const Shape& pointShape(Shape::Kind kind, std::span<const XY> points);
 
     Pen pen_{};
     Brush brush_{};
@@ -277,6 +322,11 @@ class Dc {
     std::shared_ptr<const Font> font_;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     std::vector<std::pair<const void*, std::function<void(Dc*)>>> destroyListeners_;
+    Shape pointShape_{Shape::Polyline, {}, 0, 0, 0, 0, {}, {}, 0, 0, {}};
+    bool tracking_ = false;
+    std::vector<Box> changes_;
+    std::vector<Box> pieces_; // a polyline's boxes, kept for the next
+    unsigned long drawCount_ = 0;
 };
 
 } // namespace gdi

@@ -23,9 +23,22 @@ std::int32_t ext(std::int32_t e) {
     return e == 0 ? 1 : e;
 }
 
+// One axis of toDevice when the extents are equal or opposite (one pixel
+// per unit, as in the chart pass): no division, in 64 bits.
+bool unitAxis(std::int32_t viewport, std::int32_t window) {
+    return viewport == ext(window) || (std::int64_t(viewport) == -std::int64_t(ext(window)));
+}
+
 } // namespace
 
-XY Mapping::toDevice(XY p) const {
+XY Mapping::scaledToDevice(XY p) const {
+    if (anisotropic && unitAxis(viewportExtent.x, windowExtent.x) &&
+        unitAxis(viewportExtent.y, windowExtent.y)) {
+        const std::int64_t dx = std::int64_t(p.x) - windowOrigin.x;
+        const std::int64_t dy = std::int64_t(p.y) - windowOrigin.y;
+        return {saturate((viewportExtent.x == ext(windowExtent.x) ? dx : -dx) + viewportOrigin.x),
+                saturate((viewportExtent.y == ext(windowExtent.y) ? dy : -dy) + viewportOrigin.y)};
+    }
     const Wide dx = Wide(p.x) - windowOrigin.x, dy = Wide(p.y) - windowOrigin.y;
     if (!anisotropic) return {saturate(dx + viewportOrigin.x), saturate(dy + viewportOrigin.y)};
     return {saturate(scaleRound(dx, viewportExtent.x, ext(windowExtent.x)) + viewportOrigin.x),

@@ -77,6 +77,7 @@ std::shared_ptr<Bitmap> RasterDc::selectBitmap(std::shared_ptr<Bitmap> bitmap) {
     if (window_ || !bitmap_) return nullptr;
     flush();
     if (!bitmap) bitmap = Bitmap::monochrome(1, 1);
+    noteChange(kEverything);
     return std::exchange(bitmap_, std::move(bitmap));
 }
 
@@ -85,6 +86,7 @@ void RasterDc::setTarget(QImage* target) {
     flush();
     window_ = target;
     ensureRgb32(window_);
+    noteChange(kEverything);
 }
 
 QImage* RasterDc::image() const {
@@ -144,6 +146,24 @@ QPen RasterDc::qpen() const {
         q.setJoinStyle(Qt::RoundJoin);
     }
     return q;
+}
+
+const QPen& RasterDc::cachedPen() {
+    const PenKey key{pen(), resolve(pen().colour)};
+    if (!(penKey_ && *penKey_ == key)) {
+        qpen_ = qpen();
+        penKey_ = key;
+    }
+    return qpen_;
+}
+
+const QBrush& RasterDc::cachedBrush(const Brush& b) {
+    const BrushKey key{b, resolve(b.colour), resolve(bkColour()), resolve(textColour()), bkMode()};
+    if (!(brushKey_ && *brushKey_ == key)) {
+        qbrush_ = qbrush(b);
+        brushKey_ = key;
+    }
+    return qbrush_;
 }
 
 QBrush RasterDc::qbrush(const Brush& b) const {
@@ -224,30 +244,6 @@ void drawShape(QPainter& p, const Dc::Shape& s, bool hasPen, FillMode fill) {
     }
 }
 
-// The device pixels a shape may touch, within `bounds`.
-QRect reach(const Dc::Shape& s, int penWidth, const QRect& bounds) {
-    std::int64_t l, t, r, b; // inclusive
-    if (s.kind == Dc::Shape::Polyline || s.kind == Dc::Shape::Polygon) {
-        l = r = s.points[0].x;
-        t = b = s.points[0].y;
-        for (const XY& p : s.points) {
-            l = std::min<std::int64_t>(l, p.x);
-            r = std::max<std::int64_t>(r, p.x);
-            t = std::min<std::int64_t>(t, p.y);
-            b = std::max<std::int64_t>(b, p.y);
-        }
-    } else {
-        l = s.left, t = s.top, r = std::int64_t(s.right) - 1, b = std::int64_t(s.bottom) - 1;
-    }
-    const std::int64_t m = penWidth / 2 + 2;
-    l = std::max<std::int64_t>(l - m, bounds.left());
-    t = std::max<std::int64_t>(t - m, bounds.top());
-    r = std::min<std::int64_t>(r + m, bounds.right());
-    b = std::min<std::int64_t>(b + m, bounds.bottom());
-    if (l > r || t > b) return QRect();
-    return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
-}
-
 QRgb applyRop(Rop2 rop, QRgb src, QRgb dst) {
     switch (rop) {
     case Rop2::Copy:
@@ -273,20 +269,22 @@ void RasterDc::render(const Shape& s) {
     }
     QPainter& p = painter();
     if (!p.isActive()) return;
-    const QPen pen = qpen();
+    const QPen& pen = cachedPen();
     const bool hasPen = pen.style() != Qt::NoPen;
+    const QPoint origin(brushOrigin().x, brushOrigin().y);
     if (s.kind == Shape::FillRect) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setBrushOrigin(brushOrigin().x, brushOrigin().y);
+        if (p.brushOrigin() != origin) p.setBrushOrigin(origin);
         // Cut to the picture first: the box may be wider than a QRect holds.
         const int l = std::max(s.left, 0), t = std::max(s.top, 0);
         const int r = std::min(s.right, image()->width()),
                   b = std::min(s.bottom, image()->height());
-        if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), qbrush(s.fill));
+        if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), cachedBrush(s.fill));
         return;
     }
     const bool filled = s.kind != Shape::Polyline && s.kind != Shape::Arc;
-    const QBrush brush = filled ? qbrush(this->brush()) : QBrush(Qt::NoBrush);
+    static const QBrush noBrush(Qt::NoBrush);
+    const QBrush& brush = filled ? cachedBrush(this->brush()) : noBrush;
     if (!hasPen && brush.style() == Qt::NoBrush) return;
     const auto setBackground = [&](QPainter& q) {
         if (hasPen && pen.style() != Qt::SolidLine) {
@@ -299,7 +297,7 @@ void RasterDc::render(const Shape& s) {
         p.setCompositionMode(compositionOf(rop2()));
         p.setPen(pen);
         setBackground(p);
-        p.setBrushOrigin(brushOrigin().x, brushOrigin().y);
+        if (p.brushOrigin() != origin) p.setBrushOrigin(origin);
         p.setBrush(brush);
         drawShape(p, s, hasPen, polyFillMode());
         return;
@@ -308,7 +306,11 @@ void RasterDc::render(const Shape& s) {
     // Outline and fill under a raster operation: each pixel is combined once,
     // the outline's colour winning where the two meet.
     QImage* img = image();
-    const QRect area = reach(s, pen.width(), img->rect());
+    // The device pixels the shape may touch, within the picture.
+    const Box touched = reachOf(s, this->pen().width);
+    const QRect area = QRect(QPoint(std::max(touched.left, 0), std::max(touched.top, 0)),
+                             QPoint(std::min(touched.right, img->width()) - 1,
+                                    std::min(touched.bottom, img->height()) - 1));
     if (area.isEmpty()) return;
     QImage layer(area.size(), QImage::Format_ARGB32);
     layer.fill(0);
@@ -345,7 +347,7 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     // (a joint is drawn once, which keeps exclusive-or outlines whole).
     QImage* img = image();
     if (!img || img->isNull()) return;
-    flush();
+    uchar* const bits = pictureBits();
     const Pen& pn = pen();
     const QRgb colour = toQRgb(resolve(pn.colour)) | 0xFF000000u;
     const bool dotted = pn.style == PenStyle::Dot;
@@ -354,33 +356,63 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const Rop2 rop = rop2();
     const auto& clip = clipRegion();
     const int w = img->width(), h = img->height();
-    uchar* const bits = img->bits();
+    // Only the pixels within the picture and the clip region's bounds are
+    // stepped; a clip of one rectangle needs no further test.
+    Box reach{0, 0, w, h};
+    if (clip) {
+        const QRect b = clip->qregion().boundingRect();
+        reach = {std::max(0, b.left()), std::max(0, b.top()), std::min(w, b.right() + 1),
+                 std::min(h, b.bottom() + 1)};
+        if (reach.empty()) return;
+    }
+    const bool clipTest = clip && clip->qregion().rectCount() > 1;
     const qsizetype stride = img->bytesPerLine();
+    const auto within = [&](int x, int y) {
+        return x >= reach.left && x < reach.right && y >= reach.top && y < reach.bottom;
+    };
     int step = 0; // position along the dotted line: three on, three off
     const auto plot = [&](int x, int y) {
         const bool on = !dotted || (step++ / 3) % 2 == 0;
         if (!on && !opaque) return;
-        if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h)) return;
-        if (clip && !clip->contains(x, y)) return;
+        if (!within(x, y)) return;
+        if (clipTest && !clip->contains(x, y)) return;
         QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
         d = rop == Rop2::Copy ? (on ? colour : back)
                               : applyRop(rop, on ? colour : back, d) | 0xFF000000u;
+    };
+    // The common solid line, copied over the picture.
+    const bool plain = !dotted && rop == Rop2::Copy && !clipTest;
+    const auto plotPlain = [&](int x, int y) {
+        if (within(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
     // Only the pixels near the picture are stepped, so far-off points cost nothing;
     // the dots keep their rhythm over the pixels passed by.
     std::int64_t along = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
-        const auto inside = [&](XY p) {
-            return unsigned(p.x) < unsigned(w) && unsigned(p.y) < unsigned(h);
-        };
-        const LinePixelRange r = inside(a) && inside(b)
-                                     ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
-                                     : linePixelsWithin(a.x, a.y, b.x, b.y, 0, 0, w - 1, h - 1);
+        const LinePixelRange r =
+            within(a.x, a.y) && within(b.x, b.y)
+                ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
+                : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
+                                   reach.bottom - 1);
+        if (plain) {
+            forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
+            continue;
+        }
         step = int((along + r.first) % 6);
         forEachLinePixel(a.x, a.y, b.x, b.y, plot, r.first, r.last);
         along += linePixelCount(a.x, a.y, b.x, b.y);
     }
+}
+
+uchar* RasterDc::pictureBits() {
+    // An open painter keeps its picture unshared and draws into the same
+    // memory, so it stays open (painters are costly to begin); otherwise
+    // bits() makes sure the picture is not shared.
+    QImage* img = image();
+    if (painter_.isActive() && img->isDetached()) return const_cast<uchar*>(img->constBits());
+    flush();
+    return img->bits();
 }
 
 void RasterDc::renderPixel(int x, int y, Colour c) {
@@ -483,16 +515,29 @@ bool RasterDc::renderBlit(const BlitArea& a, const Dc& src, BlitOp op) {
     return true;
 }
 
-void RasterDc::renderSpans(std::span<const Span> spans, Colour colour) {
-    QPainter& p = painter();
-    if (!p.isActive()) return;
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QColor c(toQRgb(resolve(colour)));
-    const int width = image()->width(), height = image()->height();
+void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset) {
+    // Written straight into the picture: one fillRect per run cost more than
+    // the glyphs it painted.
+    QImage* img = image();
+    if (!img || img->isNull() || img->depth() != 32) return Dc::renderSpans(spans, colour, offset);
+    uchar* const bits = pictureBits();
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
+    const std::int64_t width = img->width(), height = img->height();
+    const auto& clip = clipRegion();
+    const auto fill = [&](int y, int l, int r) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + l, r - l, c);
+    };
     for (const Span& s : spans) {
-        if (s.y < 0 || s.y >= height) continue;
-        const int l = std::max(s.x0, 0), r = std::min(s.x1, width);
-        if (l < r) p.fillRect(QRect(l, s.y, r - l, 1), c);
+        const std::int64_t y = std::int64_t(s.y) + offset.y;
+        if (y < 0 || y >= height) continue;
+        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, 0));
+        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, width));
+        if (l >= r) continue;
+        if (clip)
+            clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
+        else
+            fill(int(y), l, r);
     }
 }
 

@@ -53,7 +53,7 @@ class RasterDc : public Dc {
     Colour readPixel(int x, int y) const override;
     bool renderBlit(const BlitArea& area, const Dc& src, BlitOp op) override;
     void renderText(const TextRun& run) override;
-    void renderSpans(std::span<const Span> spans, Colour colour) override;
+    void renderSpans(std::span<const Span> spans, Colour colour, XY offset) override;
 
   private:
     RasterDc() = default;
@@ -61,12 +61,35 @@ class RasterDc : public Dc {
     QPainter& painter();
     QPen qpen() const;
     QBrush qbrush(const Brush& b) const;
+    // The Qt pen of the context's pen and the Qt brush of a brush, made
+    // again only when what they are made of changed: the painter takes a pen
+    // or brush it already holds without further work.
+    const QPen& cachedPen();
+    const QBrush& cachedBrush(const Brush& b);
     void thinPolyline(const std::vector<XY>& points);
+    // The picture's pixels to write into directly, between the painter's
+    // calls (a 32-bit picture).
+    uchar* pictureBits();
 
     QImage* window_ = nullptr;
     std::shared_ptr<Bitmap> bitmap_;
     DeviceCaps caps_;
     mutable QPainter painter_;
+    struct PenKey {
+        Pen pen;
+        Colour colour;
+        bool operator==(const PenKey&) const = default;
+    };
+    struct BrushKey {
+        Brush brush;
+        Colour colour, background, text;
+        BkMode mode;
+        bool operator==(const BrushKey&) const = default;
+    };
+    std::optional<PenKey> penKey_;
+    QPen qpen_;
+    std::optional<BrushKey> brushKey_;
+    QBrush qbrush_;
     unsigned appliedClip_ = 0; // the clip serial the open painter was given
 };
 

@@ -47,6 +47,7 @@ class RecordingDc : public Dc {
     DeviceCaps caps() const override { return caps_; }
     XY pictureSize() const override { return {caps_.horzRes, caps_.vertRes}; }
     bool isMonochrome() const override { return mono_; }
+    RecordingDc* recording() override { return this; }
 
     // The text form of a colour as the log writes it.
     static std::string colourText(Colour c);

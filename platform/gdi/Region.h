@@ -11,6 +11,7 @@
 
 #include <QRegion>
 #include <span>
+#include <vector>
 
 namespace gdi {
 
@@ -27,14 +28,35 @@ class Region {
     // Left and top inclusive, right and bottom exclusive; a reversed rectangle is normalised.
     static Region rectangle(int left, int top, int right, int bottom);
 
+
     // In logarithmic time of the region's rectangles.
     bool contains(int x, int y) const;
+    // Calls fn(l, r) for each run of row y from x0 up to x1 that lies in the
+    // region (r excluded), left to right: a binary search for the row's
+    // band, then its rectangles.
+    template <class Fn> void forEachRunInRow(int y, int x0, int x1, Fn&& fn) const;
     bool isEmpty() const { return region_.isEmpty(); }
     const QRegion& qregion() const { return region_; }
 
   private:
     explicit Region(QRegion r) : region_(std::move(r)) {}
+    // The band of rectangles that holds row y (empty when none does).
+    std::span<const QRect> band(int y) const;
     QRegion region_;
 };
+
+template <class Fn> void Region::forEachRunInRow(int y, int x0, int x1, Fn&& fn) const {
+    for (const QRect& r : band(y)) {
+        const int l = r.left() > x0 ? r.left() : x0;
+        const int e = r.right() + 1 < x1 ? r.right() + 1 : x1;
+        if (l < e) fn(l, e);
+    }
+}
+
+// The pixels of the boxes, each cut to `within` first (boxes may reach the
+// ends of the 32-bit range), as boxes that do not overlap: bands of rows
+// from top to bottom, left to right within a band, bands of the same runs
+// joined.
+std::vector<Box> disjointBoxes(std::span<const Box> boxes, const Box& within);
 
 } // namespace gdi

@@ -27,21 +27,32 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, Pixel&& pixel, std::int64_
     // Minor steps taken before pixel `first`; a tie steps only towards +.
     const std::int64_t tie = sminor > 0 ? 0 : 1;
     using Wide = __int128; // products of 33-bit steps and 33-bit counts
-    const std::int64_t m =
-        std::int64_t((2 * Wide(minor) * first + major - tie) / (2 * Wide(major)));
-    std::int64_t err =
-        std::int64_t(2 * Wide(minor) - major + 2 * Wide(minor) * first - 2 * Wide(major) * m);
+    // From the first pixel none has been taken (major - tie < 2 major); the
+    // division is needed only for a range starting further on, and in 128
+    // bits only for the far ends of the coordinate range.
+    std::int64_t m = 0, err = 2 * minor - major;
+    if (first > 0) {
+        if (minor < (std::int64_t(1) << 30) && first < (std::int64_t(1) << 31)) {
+            m = (2 * minor * first + major - tie) / (2 * major);
+            err = 2 * minor - major + 2 * minor * first - 2 * major * m;
+        } else {
+            m = std::int64_t((2 * Wide(minor) * first + major - tie) / (2 * Wide(major)));
+            err = std::int64_t(2 * Wide(minor) - major + 2 * Wide(minor) * first -
+                               2 * Wide(major) * m);
+        }
+    }
     std::int64_t a = (xMajor ? x1 : y1) + smajor * first, b = (xMajor ? y1 : x1) + sminor * m;
+    // The minor step without a branch: on a slanting line it comes at no
+    // predictable pixel.
+    const std::int64_t tieSteps = sminor > 0 ? 1 : 0;
     for (std::int64_t i = first; i < last; ++i) {
         if (xMajor)
             pixel(int(a), int(b));
         else
             pixel(int(b), int(a));
-        if (err > 0 || (err == 0 && sminor > 0)) {
-            b += sminor;
-            err -= 2 * major;
-        }
-        err += 2 * minor;
+        const std::int64_t step = std::int64_t(err > 0) | (std::int64_t(err == 0) & tieSteps);
+        b += step * sminor;
+        err += 2 * minor - step * 2 * major;
         a += smajor;
     }
 }

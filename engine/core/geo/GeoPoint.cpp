@@ -12,7 +12,8 @@ namespace {
 // rounds to nearest (ties to even). The low 32 bits of the 64-bit result are
 // the angle: reduction leaves |x * scale| below 2^32, so nothing is lost.
 std::int32_t toNrm(long double x, long double turn, long double scale) {
-    long double r = std::fmod(x, turn) * scale;
+    // A value within the turn is its own remainder (fmod is the slow part).
+    long double r = (std::fabs(x) < turn ? x : std::fmod(x, turn)) * scale;
     std::int64_t n = round(r, 0); // NaN and infinities give INT64_MIN, low bits 0
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n)));
 }

@@ -88,16 +88,23 @@ int IPC(const GeoPoint& p1, const GeoPoint& p2, float& distance, float& course) 
 
 int DPC(const GeoPoint& from, GeoPoint& to, long double distance, long double course) {
     const long double lat1 = nrm2rad(from.lat), lon1 = nrm2rad(from.lon);
-    const long double cos2Lat1 = std::cos(2 * lat1);
-    long double lat2 = lat1 + (meridian0 + meridian2 * cos2Lat1) * distance * std::cos(course);
+    // The four trigonometric values are taken in double: they are within a
+    // few parts in 10^16 of the long double ones, a billionth of a binary
+    // angle in a hundred nautical miles, so the rounded angles come out the
+    // same (but at the rare ties); the arithmetic stays in long double.
+    const long double cos2Lat1 = std::cos(static_cast<double>(2 * lat1));
+    const double c = static_cast<double>(course);
+    const long double sinCourse = std::sin(c), cosCourse = std::cos(c);
+    long double lat2 = lat1 + (meridian0 + meridian2 * cos2Lat1) * distance * cosCourse;
     lat2 = std::clamp(lat2, -GeoPi / 2, GeoPi / 2);
-    const long double cosMid = std::cos((lat1 + lat2) / 2);
+    const long double cosMid = std::cos(static_cast<double>((lat1 + lat2) / 2));
     long double lon2 = lon1;
     if (cosMid > 0) {
-        lon2 = lon1 + (parallel0 + parallel2 * cos2Lat1) * distance * std::sin(course) / cosMid;
+        lon2 = lon1 + (parallel0 + parallel2 * cos2Lat1) * distance * sinCourse / cosMid;
         if (!std::isfinite(lon2)) lon2 = lon1;
     }
-    lon2 = std::remainder(lon2, 2 * GeoPi); // into [-pi, pi]
+    // Into [-pi, pi]; a longitude already there is its own remainder.
+    if (std::fabs(lon2) > GeoPi) lon2 = std::remainder(lon2, 2 * GeoPi);
     to.lon = rad2nrm(lon2);
     to.lat = rad2nrm(lat2);
     return 0;

@@ -25,7 +25,10 @@ int IPC(const GeoPoint& p1, const GeoPoint& p2, float& distance, float& course);
 // The latitude reached is clamped to the poles; the longitude is brought into
 // [-pi, pi] (so crossing the antimeridian eastward gives a longitude just
 // above -180 degrees). Sailing onto a pole leaves the longitude as it was.
-// The result is written to `to`; returns 0.
+// The trigonometric values are taken in double, the rest in long double:
+// the binary angles are those of an all long double computation (but at a
+// tie, one unit). The course is taken in double (beyond about 10^15 radians
+// it is no longer the same angle). The result is written to `to`; returns 0.
 int DPC(const GeoPoint& from, GeoPoint& to, long double distance, long double course);
 // The same, returning the position reached.
 GeoPoint DPC(const GeoPoint& from, long double distance, long double course);

@@ -9,6 +9,7 @@
 #include "runtime/intmath.h"
 #include "util/reportError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,10 +154,11 @@ bool readEdges(Cursor& in, TGeoCell& cell) {
         for (unsigned k = 0; k < n; ++k) {
             const std::uint16_t x = in.u16(), y = in.u16();
             e.points[k] = {x, y};
-            if (x < minX) minX = x;
-            if (x > maxX) maxX = x;
-            if (y < minY) minY = y;
-            if (y > maxY) maxY = y;
+            // Without branches: an edge's points wander both ways.
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
         e.minX = minX;
         e.minY = minY;

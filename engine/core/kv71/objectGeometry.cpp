@@ -7,6 +7,7 @@
 #include "proj/KV71Map.h"
 #include "proj/MapObject.h"
 #include "runtime/TLocker.h"
+#include "util/angleWrap.h"
 #include "util/clipper.h"
 #include "util/sphere.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 #include <new>
 #include <vector>
 
@@ -32,13 +34,13 @@ namespace {
 std::int32_t clamp32(double v) {
     if (!(v >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
     if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    std::int64_t i = static_cast<std::int64_t>(v);  // towards zero, exact
-    const double frac = v - static_cast<double>(i); // exact, in (-1, 1)
-    if (frac > 0.5 || (frac == 0.5 && (i & 1) != 0))
-        ++i;
-    else if (frac < -0.5 || (frac == -0.5 && (i & 1) != 0))
-        --i;
-    return static_cast<std::int32_t>(i);
+    const std::int64_t i = static_cast<std::int64_t>(v); // towards zero, exact
+    const double frac = v - static_cast<double>(i);      // exact, in (-1, 1)
+    // Without branches: the fraction's side is not predictable point by point.
+    const std::int64_t odd = i & 1;
+    const std::int64_t up = (frac > 0.5) | ((frac == 0.5) & odd);
+    const std::int64_t down = (frac < -0.5) | ((frac == -0.5) & odd);
+    return static_cast<std::int32_t>(i + up - down);
 }
 
 // A clip rectangle in whole metres, borders included, with the rectangle of
@@ -49,6 +51,12 @@ struct MetreRect {
     std::int32_t uxmin, uymin, uxmax, uymax; // cell units
 
     bool holds(Point p) const { return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax; }
+    // Whether every point of the box lies in the rectangle (an inverted
+    // box, from a cell scale below zero, is not taken as a box).
+    bool holdsAll(const MetreRect& box) const {
+        return box.xmin <= box.xmax && box.ymin <= box.ymax && box.xmin >= xmin &&
+               box.xmax <= xmax && box.ymin >= ymin && box.ymax <= ymax;
+    }
     bool misses(const MetreRect& box) const {
         return box.xmax < xmin || box.xmin > xmax || box.ymax < ymin || box.ymin > ymax;
     }
@@ -95,6 +103,7 @@ struct GeometryState {
     std::vector<Point> buffer;          // clipped metre points of the call
     std::vector<std::int32_t> parts;    // point count of each part
     std::vector<std::int32_t> segments; // signed point counts of area segments
+    std::vector<std::int32_t> depths;   // depths of a sounding set's kept points
 };
 
 GeometryState& state() {
@@ -165,8 +174,10 @@ struct Placer {
         return MetreRect{lo.x, lo.y, hi.x, hi.y, 0, 0, 0, 0};
     }
     Point place(Point m) const {
-        return Point{clamp32(wrapCircumference(m.x, -centreX) * unitsX),
-                     clamp32((m.y - centreY) * unitsY)};
+        // wrapCircumference(m.x, -centreX), inline: this runs for every point.
+        const double x = wrapAboveLow(m.x + -centreX, -kSphereHalfCircumference,
+                                      kSphereCircumference);
+        return Point{clamp32(x * unitsX), clamp32((m.y - centreY) * unitsY)};
     }
 };
 
@@ -189,6 +200,14 @@ long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRec
             continue;
         const KV71Edge& edge = *ref.edge;
         const bool reversed = (ref.flags & KV71RefReversed) != 0;
+        if (r.holdsAll(at.box(edge))) {
+            // Wholly inside: every segment is visible whole, one run of all
+            // the edge's points.
+            for (int i = 0; i < edge.count; ++i)
+                s.buffer.push_back(at.metres(edgePoint(edge, i, reversed)));
+            s.parts.push_back(edge.count);
+            continue;
+        }
         std::int32_t run = 0;
         Point a = at.metres(edgePoint(edge, 0, reversed));
         for (int i = 1; i < edge.count; ++i) {
@@ -218,6 +237,41 @@ long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRec
     return static_cast<long>(s.buffer.size() - start);
 }
 
+// The outer ring (the first `end` references) of an area lying wholly in
+// the clip rectangle, into the buffer as the area clipper puts it there: the
+// clipper passes every point of such a ring, dropping a point equal to the
+// one before it, and adds nothing at its end; the ring is closed by its
+// first point (a segment of -1) when its last differs. Answers the points
+// written.
+long ringInside(const Placer& at, const KV71ObjectRecord& record, int end, GeometryState& s) {
+    const std::size_t start = s.buffer.size();
+    std::size_t before = start;
+    for (int k = 0; k < end; ++k) {
+        const KV71EdgeRef& ref = record.geometry.edgeRefs[k];
+        if (!ref.edge || ref.edge->count == 0) continue;
+        const KV71Edge& edge = *ref.edge;
+        const bool reversed = (ref.flags & KV71RefReversed) != 0;
+        for (int i = 0; i < edge.count; ++i) {
+            const Point p = at.metres(edgePoint(edge, i, reversed));
+            if (s.buffer.size() > start && s.buffer.back() == p) continue;
+            s.buffer.push_back(p);
+        }
+        if (const std::size_t n = s.buffer.size() - before; n > 0) {
+            const auto count = static_cast<std::int32_t>(n);
+            s.segments.push_back((ref.flags & KV71RefPart) != 0 ? -count : count);
+            before += n;
+        }
+    }
+    if (s.buffer.size() == start) return 0;
+    if (!(s.buffer[start] == s.buffer.back())) {
+        s.buffer.push_back(s.buffer[start]);
+        s.segments.push_back(-1);
+    }
+    const auto total = static_cast<std::int32_t>(s.buffer.size() - start);
+    s.parts.push_back(total);
+    return total;
+}
+
 // Clips the area's outer ring to one clip rectangle into the buffer: one
 // part, closed, with its segments. Answers the points written.
 long clipAreaTo(const Placer& at, const KV71ObjectRecord& record, const MetreRect& r,
@@ -240,6 +294,7 @@ long clipAreaTo(const Placer& at, const KV71ObjectRecord& record, const MetreRec
         ring.maxY = std::max(ring.maxY, e->maxY);
     }
     if (ring.count == 0 || r.surelyMisses(ring) || r.misses(at.box(ring))) return 0;
+    if (r.holdsAll(at.box(ring))) return ringInside(at, record, end, s);
 
     PolygonClipper clipper;
     clipper.clipBegin(r.xmin, r.ymin, r.xmax, r.ymax);
@@ -353,7 +408,10 @@ std::uint64_t KV71ClipCoverBuilds() {
 MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reuse) {
     TOS::TLocker::TLock lock(&KV71GeometryLock());
     if (reuse) reuse->clear();
-    const auto* kv71Map = dynamic_cast<const KV71Map*>(map);
+    // KV71Map is final: its exact type is the test (cheaper than a
+    // dynamic_cast for every object drawn).
+    const auto* kv71Map =
+        map && typeid(*map) == typeid(KV71Map) ? static_cast<const KV71Map*>(map) : nullptr;
     if (!record_ || !cell_ || !kv71Map || !cell_->header) return nullptr;
     const TGdbDictionary* dictionary = database_ ? database_->GetDictionary() : nullptr;
     const int tag = dictionary ? dictionary->GetSlot() : -1;
@@ -408,7 +466,8 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
 
         if (type == egtSoundings) {
             const KV71SoundingSet& set = *record_->geometry.soundings;
-            std::vector<std::int32_t> depths;
+            std::vector<std::int32_t>& depths = s.depths;
+            depths.clear();
             for (int i = 0; i < set.count; ++i) {
                 const KV71SoundingPoint& q = set.points[i];
                 const KV71LocalPoint local{q.x, q.y};

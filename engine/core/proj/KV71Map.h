@@ -17,7 +17,7 @@
 
 #include "proj/Mercator.h"
 
-class KV71Map : public Mercator {
+class KV71Map final : public Mercator {
   public:
     // As Mercator::Mercator, then the factors below.
     KV71Map(std::uint32_t scale, const GeoPoint& centre, int halfW, int halfH, int divX, int divY,

@@ -278,3 +278,70 @@ TEST(IsClockwise, OrientationWithYUp) {
 }
 
 } // namespace
+
+namespace {
+
+// Sutherland-Hodgman one border at a time over the whole ring, each pass
+// taking the edges in ring order and the closing edge last (as the streamed
+// stages meet them); then points equal to the one before dropped.
+Ring clipByPasses(Ring ring, const Box& b) {
+    const auto cross = [](Point from, Point to, bool atY, std::int32_t at) {
+        const auto lerp = [](std::int32_t a, std::int32_t c, long double num, long double den) {
+            return static_cast<std::int32_t>(std::nearbyint(a + (static_cast<long double>(c) - a) * num / den));
+        };
+        return atY ? Point{lerp(from.x, to.x, static_cast<long double>(at) - from.y,
+                                static_cast<long double>(to.y) - from.y),
+                           at}
+                   : Point{at, lerp(from.y, to.y, static_cast<long double>(at) - from.x,
+                                    static_cast<long double>(to.x) - from.x)};
+    };
+    const struct {
+        bool atY;
+        std::int32_t at;
+        bool (*in)(Point, const Box&);
+    } borders[] = {
+        {true, b.ymin, [](Point p, const Box& q) { return p.y >= q.ymin; }},
+        {false, b.xmax, [](Point p, const Box& q) { return p.x <= q.xmax; }},
+        {true, b.ymax, [](Point p, const Box& q) { return p.y <= q.ymax; }},
+        {false, b.xmin, [](Point p, const Box& q) { return p.x >= q.xmin; }},
+    };
+    for (const auto& border : borders) {
+        if (ring.empty()) break;
+        Ring out;
+        const auto in = [&](Point p) { return border.in(p, b); };
+        if (in(ring[0])) out.push_back(ring[0]);
+        for (std::size_t i = 1; i <= ring.size(); ++i) {
+            const Point a = ring[i - 1], c = ring[i % ring.size()];
+            if (in(a) != in(c)) out.push_back(cross(a, c, border.atY, border.at));
+            if (i < ring.size() && in(c)) out.push_back(c);
+        }
+        ring = out;
+    }
+    Ring kept;
+    for (const Point& p : ring)
+        if (kept.empty() || kept.back().x != p.x || kept.back().y != p.y) kept.push_back(p);
+    return kept;
+}
+
+// Random rings that wander in and out of the box, with long runs inside
+// and points repeated: the streamed clipper gives what clipping the whole
+// ring border by border gives.
+TEST(PolygonClipper, StreamingGivesWhatWholeRingPassesGive) {
+    std::uint32_t seed = 11;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    const Box box{0, 0, 100, 100};
+    for (int round = 0; round < 3000; ++round) {
+        Ring ring;
+        Point p{next(200) - 50, next(200) - 50};
+        for (int i = 0, n = 3 + next(60); i < n; ++i) {
+            if (next(8) != 0) p = Point{p.x + next(41) - 20, p.y + next(41) - 20};
+            ring.push_back(p);
+        }
+        ASSERT_EQ(pairs(clip(ring, box)), pairs(clipByPasses(ring, box))) << round;
+    }
+}
+
+} // namespace

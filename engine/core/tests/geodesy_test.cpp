@@ -1,9 +1,11 @@
 #include "geo/GeoEllipsoid.h"
 #include "geo/GeoPoint.h"
 #include "geo/geodesy.h"
+#include "runtime/intmath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,6 +91,61 @@ TEST(Geodesy, DirectAgreesWithRhumbSolve) {
         EXPECT_LE(error, 0.0003L * r.distance * unitsPerNm + 2)
             << r.lon << " " << r.lat << " " << r.distance << " " << r.course;
     }
+}
+
+// DPC as it was computed before its trigonometric values were taken in
+// double, every step in long double: the binary angles it gave, unrounded.
+struct TodaysDirect {
+    long double lon, lat; // binary-angle units, before rounding
+};
+TodaysDirect todaysDirect(GeoPoint from, long double distance, long double course) {
+    constexpr long double meridian0 = 0.0002908561523516466L;
+    constexpr long double meridian2 = 1.467695186701378e-06L;
+    constexpr long double parallel0 = 0.0002898809639969421L;
+    constexpr long double parallel2 = 4.859566258039659e-07L;
+    const long double lat1 = nrm2rad(from.lat), lon1 = nrm2rad(from.lon);
+    const long double cos2Lat1 = std::cos(2 * lat1);
+    long double lat2 = lat1 + (meridian0 + meridian2 * cos2Lat1) * distance * std::cos(course);
+    lat2 = std::clamp(lat2, -GeoPi / 2, GeoPi / 2);
+    const long double cosMid = std::cos((lat1 + lat2) / 2);
+    long double lon2 = lon1;
+    if (cosMid > 0) {
+        lon2 = lon1 + (parallel0 + parallel2 * cos2Lat1) * distance * std::sin(course) / cosMid;
+        if (!std::isfinite(lon2)) lon2 = lon1;
+    }
+    lon2 = std::remainder(lon2, 2 * GeoPi);
+    return {std::fmod(lon2, 2 * GeoPi) * nrmPerRad, std::fmod(lat2, 2 * GeoPi) * nrmPerRad};
+}
+
+// 100,000 direct problems over the ranges the program sails (latitudes to
+// 85 degrees, any longitude and course, distances from a cable to 5,000
+// nautical miles, the four cardinal courses among them): the same binary
+// angles as today's long double computation, or one unit off where its
+// unrounded value lies on a tie.
+TEST(Geodesy, DirectGivesTodaysAnglesOnAHundredThousandCases) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> unit(0, 1);
+    long ties = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const GeoPoint from{static_cast<std::int32_t>(rng()),
+                            deg2nrm(-85 + 170 * unit(rng))};
+        const long double distance = std::pow(10.0L, -1 + 4.7L * unit(rng));
+        const long double course =
+            i % 10 == 0 ? (i / 10 % 4) * GeoPi / 2 : 2 * GeoPi * unit(rng);
+        const GeoPoint to = DPC(from, distance, course);
+        const TodaysDirect today = todaysDirect(from, distance, course);
+        for (const auto& [got, want] : {std::pair{to.lon, today.lon}, {to.lat, today.lat}}) {
+            const auto rounded =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(round(want, 0)));
+            if (got == rounded) continue;
+            // One unit, and the unrounded value within a millionth of a tie.
+            const long double fraction = want - std::floor(want);
+            ASSERT_EQ(std::abs(wrapped(got, rounded)), 1) << i;
+            ASSERT_LT(std::fabs(fraction - 0.5L), 1e-6L) << i;
+            ++ties;
+        }
+    }
+    EXPECT_LE(ties, 2);
 }
 
 TEST(Geodesy, DatumShiftAgreesWithCct) {

@@ -34,6 +34,7 @@ void PolygonClipper::resetStages() {
     for (Stage& s : stages_)
         s = Stage{};
     fed_ = false;
+    lastInside_ = false;
 }
 
 bool PolygonClipper::inside(int stage, Point p) const {
@@ -105,7 +106,18 @@ void PolygonClipper::emit(Point p) {
 void PolygonClipper::clipPoint(std::int32_t x, std::int32_t y) {
     if (!valid_) return;
     fed_ = true;
-    feed(0, Point{x, y});
+    const Point p{x, y};
+    const bool in = x >= xmin_ && x <= xmax_ && y >= ymin_ && y <= ymax_;
+    if (in && lastInside_) {
+        // From inside to inside no stage crosses a border: each passes the
+        // vertex on and keeps it as its previous one.
+        for (Stage& s : stages_)
+            s.previous = p;
+        emit(p);
+        return;
+    }
+    feed(0, p);
+    lastInside_ = in;
 }
 
 long PolygonClipper::clipEnd() {

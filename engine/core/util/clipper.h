@@ -81,6 +81,9 @@ class PolygonClipper {
     std::int32_t xmin_ = 0, ymin_ = 0, xmax_ = -1, ymax_ = -1;
     bool valid_ = false;
     bool fed_ = false;
+    // The last vertex fed lay inside the rectangle: it went through every
+    // stage unchanged and is each stage's previous vertex.
+    bool lastInside_ = false;
     std::size_t ringStart_ = 0;
     Stage stages_[4];
     std::vector<Point> out_;

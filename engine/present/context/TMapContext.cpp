@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -67,8 +68,12 @@ void TMapContext::Draw(GdbObject* object) {
     TGdbDictionary* dictionary = database ? database->GetDictionary() : nullptr;
     // Tables of another kind (attached by tests or other presentations) have
     // no procedures.
-    const auto* library =
-        dictionary ? dynamic_cast<const TPresLib*>(dictionary->GetPresentation()) : nullptr;
+    // TPresLib is final: its exact type is the test (cheaper than a
+    // dynamic_cast for every object drawn).
+    const GdbLookupTables* tables = dictionary ? dictionary->GetPresentation() : nullptr;
+    const auto* library = tables && typeid(*tables) == typeid(TPresLib)
+                              ? static_cast<const TPresLib*>(tables)
+                              : nullptr;
     if (!library || !library->procs || static_cast<unsigned>(code) >= library->procCount) return;
     const CondSymbProc procedure = library->procs[code];
     if (!procedure) return;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,30 +61,67 @@ void textGlyphSpans(const GdFace& face, quint32 glyph, const QPainterPath& outli
 
 } // namespace
 
-void gdPathSpans(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out) {
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(limit);
+GdPathRasteriser& GdPathRasteriser::instance() {
+    static GdPathRasteriser r;
+    return r;
+}
+
+GdPathRasteriser::~GdPathRasteriser() {
+    finish();
+}
+
+void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
+                                 std::vector<gdi::Dc::Span>& out) {
+    const QRect whole = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect box = whole.intersected(limit);
     if (box.isEmpty()) return;
-    QImage mask(box.size(), QImage::Format_Grayscale8);
-    mask.fill(0);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-box.topLeft());
-    p.fillPath(path, Qt::white);
-    p.end();
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < mask.width();) {
+    // Only the box's part of the mask is read. Qt's scan conversion of a
+    // pixel does not depend on the picture around it, so a larger mask gives
+    // the pixels a mask of the box's size gave; what the path paints beyond
+    // the box (past the limit) is cleared with the box.
+    if (mask_.width() < box.width() || mask_.height() < box.height()) {
+        finish();
+        mask_ = QImage(std::max(box.width(), mask_.width()), std::max(box.height(), mask_.height()),
+                       QImage::Format_ARGB32_Premultiplied);
+        mask_.fill(0); // transparent: 0 in every pixel
+    }
+    if (!painter_.isActive()) {
+        if (!painter_.begin(&mask_)) return;
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter_.setTransform(QTransform::fromTranslate(-box.left(), -box.top()));
+    painter_.fillPath(path, Qt::white);
+    // The open painter draws straight into the mask's memory.
+    uchar* const bits = const_cast<uchar*>(mask_.constBits());
+    const qsizetype stride = mask_.bytesPerLine();
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
+        for (int x = 0; x < box.width();) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < mask.width() && row[end])
+            while (end < box.width() && row[end])
                 ++end;
             out.push_back({box.top() + y, box.left() + x, box.left() + end});
             x = end;
         }
     }
+    const QRect painted = whole.translated(-box.topLeft()).intersected(mask_.rect());
+    for (int y = painted.top(); y <= painted.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + painted.left(), painted.width(),
+                    QRgb(0));
+}
+
+void GdPathRasteriser::finish() {
+    if (painter_.isActive()) painter_.end();
+}
+
+void gdPathSpans(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out) {
+    GdPathRasteriser& r = GdPathRasteriser::instance();
+    r.rasterise(path, limit, out);
+    r.finish();
 }
 
 const GdGlyphCache::ByteGlyph& GdGlyphCache::byteGlyph(const GdFace& face, unsigned char byte) {

@@ -19,6 +19,8 @@
 
 #include "gdi/Dc.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRect>
 
@@ -31,6 +33,24 @@ struct GdFace;
 // The pixels a path in device pixels (y down) covers when Qt fills it without
 // antialiasing, limited to `limit`, appended to out as runs of whole rows.
 void gdPathSpans(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out);
+
+// What gdPathSpans does, on one mask picture kept between calls and one
+// painter kept open from the first path of a text to finish(): a turned text
+// costs one painter instead of a picture and a painter per glyph. One for the
+// process, used by one thread at a time (the draw lock, or the navigation
+// program's window thread); finish() before the layer returns.
+class GdPathRasteriser {
+  public:
+    static GdPathRasteriser& instance();
+    ~GdPathRasteriser();
+    void rasterise(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out);
+    void finish();
+
+  private:
+    GdPathRasteriser() = default;
+    QImage mask_;
+    QPainter painter_;
+};
 
 class GdGlyphCache {
   public:

@@ -321,6 +321,13 @@ const GdFace* gdFace(int row) {
     return rs.face.get();
 }
 
+void gdEmptyGlyphCaches() {
+    LayerFonts& s = state();
+    if (s.systemFace) s.systemFace->cache = GdGlyphCache{};
+    for (RowState& rs : s.rows)
+        if (rs.face) rs.face->cache = GdGlyphCache{};
+}
+
 QString gdFaceText(const GdFace& face, const char* bytes, std::size_t n) {
     QString text;
     text.reserve(qsizetype(n));

@@ -114,5 +114,8 @@ struct GdFace {
 // The face of a row (-1: the device context's default system font); null when
 // the row has no font or no Qt GUI application exists.
 const GdFace* gdFace(int row);
+// Empties the glyph cache of every face made so far: the next text is drawn
+// as the first after start (the cold benchmarks).
+void gdEmptyGlyphCaches();
 // The characters of a byte text as a face reads them.
 QString gdFaceText(const GdFace& face, const char* bytes, std::size_t n);

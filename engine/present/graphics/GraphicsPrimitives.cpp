@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -44,13 +46,12 @@ constexpr AreaPattern kAreaPatterns[] = {
     {14, {0x41, 0x00, 0x98, 0x00, 0x2A, 0x00, 0x98, 0x81}, true},
 };
 
-std::vector<XY> toXY(int n, const Point* pts) {
-    std::vector<XY> out;
-    if (n <= 0 || !pts) return out;
-    out.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        out.push_back({pts[i].x, pts[i].y});
-    return out;
+// The points as the device context takes them, without a copy (both are
+// two 32-bit integers, x then y).
+static_assert(sizeof(XY) == sizeof(Point) && offsetof(XY, y) == offsetof(Point, y));
+std::span<const XY> toXY(int n, const Point* pts) {
+    if (n <= 0 || !pts) return {};
+    return {reinterpret_cast<const XY*>(pts), std::size_t(n)};
 }
 
 Pen solidPen(int colour) {
@@ -97,7 +98,7 @@ template <class Draw> void withTools(Dc& dc, const Pen& pen, const Brush& brush,
     dc.setPen(oldPen);
 }
 
-void dashLine(int colour, unsigned short pattern, const std::vector<XY>& pts) {
+void dashLine(int colour, unsigned short pattern, std::span<const XY> pts) {
     Dc* dc = gdCurrentDc();
     if (!dc || pts.size() < 2) return;
     dashPattern = pattern;
@@ -160,7 +161,7 @@ void GD_Line(int colour, int x1, int y1, int x2, int y2) {
 void GD_Polyline(int colour, int n, Point* pts) {
     Dc* dc = gdCurrentDc();
     if (!dc) return;
-    const std::vector<XY> p = toXY(n, pts);
+    const std::span<const XY> p = toXY(n, pts);
     const Pen old = dc->setPen(solidPen(colour));
     dc->polyline(p);
     dc->setPen(old);
@@ -185,8 +186,8 @@ void GD_Rectangle(int colour, int left, int top, int right, int bottom) {
 
 void GD_DashRectangle(int colour, unsigned short pattern, int left, int top, int right,
                       int bottom) {
-    dashLine(colour, pattern,
-             {{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}});
+    const XY corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    dashLine(colour, pattern, corners);
 }
 
 void GD_FillRectangle(int colour, int left, int top, int right, int bottom) {
@@ -199,7 +200,7 @@ void GD_FillRectangle(int colour, int left, int top, int right, int bottom) {
 void GD_Polygon(int colour, int n, Point* pts) {
     Dc* dc = gdCurrentDc();
     if (!dc) return;
-    const std::vector<XY> p = toXY(n, pts);
+    const std::span<const XY> p = toXY(n, pts);
     if (areaPattern)
         patternFill(*dc, colour, Pen::null(), false, [&](Dc& d) { d.polygon(p); });
     else

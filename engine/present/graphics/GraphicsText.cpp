@@ -42,15 +42,6 @@ std::vector<Span>& spanBuffer() {
     return spans;
 }
 
-// Paints the pixels of a device-space path in a colour value, leaving every
-// other pixel as it was.
-void fillDevicePath(Dc& dc, const QPainterPath& path, gdi::Colour colour) {
-    const XY size = dc.pictureSize();
-    std::vector<Span>& spans = spanBuffer();
-    gdPathSpans(path, QRect(0, 0, size.x, size.y), spans);
-    dc.fillSpans(spans, colour);
-}
-
 // Appends a glyph's cached coverage placed with its origin on the device
 // pixel (x, y), cut to a picture of the given size.
 void placeCoverage(const std::vector<Span>& coverage, std::int64_t x, std::int64_t y, XY picture,
@@ -114,7 +105,7 @@ std::string codesText(const char* bytes, std::size_t n) {
 // the context records.
 bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
                 const char* bytes, std::size_t n) {
-    auto* rec = dynamic_cast<gdi::RecordingDc*>(&dc);
+    gdi::RecordingDc* rec = dc.recording();
     if (!rec) return false;
     const XY d = dc.mapping().toDevice({x, y});
     // The angle as "%g" would give it, but with a point whatever the locale.
@@ -147,23 +138,27 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
         penX -= width / 2;
     else if (align & kTaRight)
         penX -= width;
-    // Each glyph's pixels, rasterised once at its origin, shifted to its place.
-    const XY picture = dc.pictureSize();
-    std::vector<Span>& spans = spanBuffer();
+    // Each glyph's pixels, rasterised once at its origin, moved to its place
+    // (a glyph that far off lies off any picture).
+    const gdi::Colour c = gdColour(colour);
+    constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
     for (std::size_t i = 0; i < n; ++i) {
         const GdGlyphCache::ByteGlyph& g =
             face.cache.byteGlyph(face, static_cast<unsigned char>(bytes[i]));
-        placeCoverage(face.cache.coverage(face, g.glyph), penX, baseline, picture, spans);
+        if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
+            dc.fillSpans(face.cache.coverage(face, g.glyph), c, {int(penX), baseline});
         penX += g.advance;
     }
     if (face.underline && width > 0) {
+        const XY picture = dc.pictureSize();
+        std::vector<Span>& spans = spanBuffer();
         const double thick = std::max(1.0, face.raw.lineThickness());
         QPainterPath line;
         line.addRect(QRectF(double(start), baseline + face.raw.underlinePosition(), width, thick));
         gdPathSpans(line, QRect(0, 0, picture.x, picture.y), spans);
+        dc.fillSpans(spans, c);
     }
-    dc.fillSpans(spans, gdColour(colour));
 }
 
 // Writes bytes in the font the device context holds, transparently, as the
@@ -246,26 +241,47 @@ QTransform glyphTransform(const Dc& dc, int scale, double angle) {
     return QTransform(c, -screenS, screenS, c, 0, 0);
 }
 
-// Draws one rotated outline glyph of a face with its origin at device point
-// (ox, oy); returns its black box relative to the origin (empty when it has
-// no ink or is too large to draw).
-QRectF drawTurnedGlyph(Dc& dc, const GdFace& face, quint32 glyph, const QTransform& t, double ox,
-                       double oy, int colour, bool draw) {
-    const QPainterPath path = t.map(face.cache.outline(face, glyph));
-    const QRectF box = path.boundingRect();
-    if (path.isEmpty() || bitmapBytes(box.toAlignedRect()) > kGlyphBitmapLimit) return {};
-    if (!draw) return box;
-    if (t.isIdentity() && ox == std::floor(ox) && oy == std::floor(oy) && std::abs(ox) < 1e15 &&
-        std::abs(oy) < 1e15) {
-        // Upright on whole pixels: the glyph's cached pixels.
-        std::vector<Span>& spans = spanBuffer();
-        placeCoverage(face.cache.coverage(face, glyph), std::int64_t(ox), std::int64_t(oy),
-                      dc.pictureSize(), spans);
-        dc.fillSpans(spans, gdColour(colour));
-    } else {
-        fillDevicePath(dc, path.translated(ox, oy), gdColour(colour));
+// Gathers the pixels of the turned glyphs of one text and paints them in one
+// call at the end; Qt's painter for the glyphs stays open meanwhile.
+class TurnedGlyphs {
+  public:
+    TurnedGlyphs(Dc& dc, int colour) : dc_(dc), colour_(colour), spans_(spanBuffer()) {}
+    ~TurnedGlyphs() {
+        GdPathRasteriser::instance().finish();
+        if (!spans_.empty()) dc_.fillSpans(spans_, gdColour(colour_));
     }
-    return box;
+    TurnedGlyphs(const TurnedGlyphs&) = delete;
+    TurnedGlyphs& operator=(const TurnedGlyphs&) = delete;
+
+    // One glyph of a face, already turned (path, its origin at the pen
+    // position), with its origin at device point (ox, oy).
+    void add(const GdFace& face, quint32 glyph, const QPainterPath& path, const QTransform& t,
+             double ox, double oy) {
+        if (t.isIdentity() && ox == std::floor(ox) && oy == std::floor(oy) &&
+            std::abs(ox) < 1e15 && std::abs(oy) < 1e15) {
+            // Upright on whole pixels: the glyph's cached pixels.
+            placeCoverage(face.cache.coverage(face, glyph), std::int64_t(ox), std::int64_t(oy),
+                          dc_.pictureSize(), spans_);
+            return;
+        }
+        const XY size = dc_.pictureSize();
+        GdPathRasteriser::instance().rasterise(path.translated(ox, oy), QRect(0, 0, size.x, size.y),
+                                               spans_);
+    }
+
+  private:
+    Dc& dc_;
+    int colour_;
+    std::vector<Span>& spans_;
+};
+
+// A glyph of a face turned by t (origin at the pen position on the baseline)
+// and its black box; false when it has no ink or is too large to draw.
+bool turnedGlyph(const GdFace& face, quint32 glyph, const QTransform& t, QPainterPath& path,
+                 QRectF& box) {
+    path = t.map(face.cache.outline(face, glyph));
+    box = path.boundingRect();
+    return !path.isEmpty() && bitmapBytes(box.toAlignedRect()) <= kGlyphBitmapLimit;
 }
 
 } // namespace
@@ -310,7 +326,11 @@ void GD_VectCharXY(int colour, int x, int y, int ch, double angle, int scale, in
     const quint32 g = face->cache.byteGlyph(*face, static_cast<unsigned char>(c)).glyph;
     const XY d = dc->mapping().toDevice({x, y});
     dc->setTextColour(gdColour(colour));
-    drawTurnedGlyph(*dc, *face, g, glyphTransform(*dc, scale, angle), d.x, d.y, colour, true);
+    const QTransform t = glyphTransform(*dc, scale, angle);
+    QPainterPath path;
+    QRectF box;
+    if (!turnedGlyph(*face, g, t, path, box)) return;
+    TurnedGlyphs(*dc, colour).add(*face, g, path, t, d.x, d.y);
 }
 
 void GD_RotatedText(int colour, int x, int y, const char* text, double angle, int scale) {
@@ -341,24 +361,26 @@ void GD_RotatedText(int colour, int x, int y, const char* text, double angle, in
     const XY d = dc->mapping().toDevice({x, y});
     double px = d.x, py = d.y;
     bool first = true;
+    TurnedGlyphs glyphs(*dc, colour);
+    QPainterPath path;
+    QRectF box;
     for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
         const quint32 g = run.glyphs[i];
         const QPointF step = t.map(QPointF(run.advances[i], 0));
-        const QPainterPath& outline = face->cache.outline(*face, g);
-        if (g == 0) continue;    // no outline for the character: skipped without advancing
-        if (outline.isEmpty()) { // a blank: nothing to draw, but it advances
+        if (g == 0) continue; // no outline for the character: skipped without advancing
+        if (face->cache.outline(*face, g).isEmpty()) { // a blank: nothing to draw, but it advances
             px += step.x();
             py += step.y();
             continue;
         }
+        const bool drawable = turnedGlyph(*face, g, t, path, box);
         if (first) {
             // The first drawn glyph puts its black box's lower left on the start.
-            const QRectF box = t.map(outline).boundingRect();
             px -= box.left();
             py -= box.bottom();
             first = false;
         }
-        drawTurnedGlyph(*dc, *face, g, t, px, py, colour, true);
+        if (drawable) glyphs.add(*face, g, path, t, px, py);
         px += step.x();
         py += step.y();
     }

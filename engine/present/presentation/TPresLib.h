@@ -29,7 +29,7 @@
 
 class TGdbDictionary;
 
-class TPresLib : public GdbLookupTables {
+class TPresLib final : public GdbLookupTables {
   public:
     // Loads directory + "OBJLUT.DIC" sized by the dictionary's object count
     // (throws the int 10 when that fails) and directory + "ATTRLUT.DIC" sized

@@ -802,3 +802,71 @@ TEST_F(GraphicsText, GlyphPixelsAreTheSameWhereverDrawnAndGoWithTheirFace) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of a path as a fresh mask picture of the path's box gives them
+// (what each turned glyph was drawn from before the mask was kept).
+std::vector<gdi::Dc::Span> freshMaskSpans(const QPainterPath& path, const QRect& limit) {
+    std::vector<gdi::Dc::Span> out;
+    const QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(limit);
+    if (box.isEmpty()) return out;
+    QImage mask(box.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter p(&mask);
+    p.translate(-box.topLeft());
+    p.fillPath(path, Qt::white);
+    p.end();
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (mask.constScanLine(y)[x]) {
+                if (!out.empty() && out.back().y == box.top() + y && out.back().x1 == box.left() + x)
+                    ++out.back().x1;
+                else
+                    out.push_back({box.top() + y, box.left() + x, box.left() + x + 1});
+            }
+    return out;
+}
+
+// Glyphs of the sounding and symbol faces, turned to any angle and placed
+// anywhere (also across the limit's edges), one after another on the kept
+// mask and its open painter: each gives the pixels a fresh mask gives.
+TEST_F(GraphicsText, TurnedGlyphsOnTheKeptMaskAreThoseOfAFreshMask) {
+    std::uint32_t seed = 7;
+    const auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    };
+    const QRect limit(0, 0, 90, 70);
+    long compared = 0;
+    GdPathRasteriser& kept = GdPathRasteriser::instance();
+    for (int font : {-1, 2, 33, 35}) {
+        GD_SelFont(font);
+        const GdFace* face = gdFace(gdDeviceFont());
+        ASSERT_NE(face, nullptr) << font;
+        const std::string codes = font < 33 ? "0123456789 .mW" : "\x08\x12\x4a\x53";
+        for (int i = 0; i < 400; ++i) {
+            const unsigned char c = static_cast<unsigned char>(codes[std::size_t(i) % codes.size()]);
+            const QPainterPath& outline =
+                face->cache.outline(*face, face->cache.byteGlyph(*face, c).glyph);
+            const QPainterPath path =
+                QTransform()
+                    .rotate(random() * 360)
+                    .map(outline)
+                    .translated(random() * 110 - 10, random() * 90 - 10);
+            std::vector<gdi::Dc::Span> spans;
+            kept.rasterise(path, limit, spans);
+            const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(path, limit);
+            ASSERT_EQ(spans.size(), fresh.size()) << "font " << font << " glyph " << i;
+            for (std::size_t k = 0; k < spans.size(); ++k)
+                ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
+                            spans[k].x1 == fresh[k].x1)
+                    << "font " << font << " glyph " << i;
+            compared += long(spans.size());
+        }
+    }
+    kept.finish();
+    EXPECT_GT(compared, 10000);
+}
+
+} // namespace

@@ -15,6 +15,10 @@
 #include "geo/geodesy.h"
 #include "graphics/GraphicsLayer.h"
 #include "proj/newMap.h"
+#include "chart/LightAnimation.h"
+#include "gdi/RasterDc.h"
+
+#include <QImage>
 
 #include <cmath>
 #include <cstdlib>
@@ -356,6 +360,11 @@ bool anyOf(const gdi::Dc& dc, gdi::Colour c, int left, int top, int right, int b
     return false;
 }
 
+// Each part draws its own colour where the parts before it drew: the colour
+// that stays shows which came last. Picture 1 is copied first, then the lit
+// light marks, the symbol, the track piece and the route table are drawn,
+// and the window gets picture 2 as it ends. Pixels drawn on picture 2 or
+// the window by anyone else are made good.
 TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
     TimerFixture f;
     TOverlayWindow& w = makeWindow(f);
@@ -365,29 +374,24 @@ TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
     navigation(0, 0);
     const ClientPoint ship = ClientCentre(w.GetClientRect());
     s.lastLoggedPoint = {ship.x - 60, ship.y};
-    const gdi::Colour marker = ui::RGB(1, 2, 3), lit = ui::RGB(4, 5, 6);
+    const gdi::Colour marker = ui::RGB(1, 2, 3), lit = ui::RGB(4, 5, 6), route = ui::RGB(7, 8, 9);
     const gdi::Colour track = PaletteColourByType(ChartSettings().trackColour, 0);
+    const gdi::Colour ring = colourOf(2);
     gdi::Dc& window = w.GetDC();
+    const gdi::XY copied{5, 5}, onRing{ship.x, ship.y - 13}, onPiece{ship.x - 40, ship.y};
 
     for (int routeState : {0, 1, 2, 3}) {
         SCOPED_TRACE(routeState);
         s.routeState = routeState;
-        w.memPicture1->setPixel(5, 5, marker);
-        w.memPicture2->setPixel(5, 5, ui::RGB(200, 200, 200));
-        window.setPixel(6, 5, ui::RGB(200, 200, 200));
-        std::vector<std::string> seen;
+        w.memPicture1->setPixel(copied.x, copied.y, marker);
+        w.memPicture2->setPixel(6, 5, ui::RGB(200, 200, 200));
+        window.setPixel(7, 5, ui::RGB(200, 200, 200));
         w.onCall = [&](const std::string& name, gdi::Dc& dc) {
-            EXPECT_EQ(&dc, w.memPicture2.get()) << name;
-            if (name == "lit marks") {
-                if (dc.getPixel(5, 5) == marker) seen.push_back("picture 1 on 2");
-                dc.setPixel(6, 5, lit);
-            }
-            if (name == "symbol" && dc.getPixel(6, 5) == lit) seen.push_back("lit marks first");
-            if (name == "route table") {
-                if (dc.getPixel(ship.x - 40, ship.y) == dc.resolve(track))
-                    seen.push_back("track piece first");
-                if (window.getPixel(6, 5) != lit) seen.push_back("window not yet");
-            }
+            EXPECT_NE(&dc, &window) << name;
+            if (name == "lit marks")
+                for (const gdi::XY p : {copied, onRing, onPiece})
+                    dc.setPixel(p.x, p.y, lit);
+            if (name == "route table") dc.setPixel(onPiece.x, onPiece.y, route);
         };
         w.calls.clear();
         w.DrawOwnShipOverlay(window, ship.x, ship.y, true);
@@ -395,15 +399,15 @@ TEST(OwnShipOverlay, ItsOrderOfWorkAndTheCopies) {
             routeState >= 2 ? std::vector<std::string>{"lit marks", "symbol", "route table"}
                             : std::vector<std::string>{"lit marks", "symbol"};
         EXPECT_EQ(w.calls, calls); // never the placing operation
-        const std::vector<std::string> expectSeen =
-            routeState >= 2 ? std::vector<std::string>{"picture 1 on 2", "lit marks first",
-                                                       "track piece first", "window not yet"}
-                            : std::vector<std::string>{"picture 1 on 2", "lit marks first"};
-        EXPECT_EQ(seen, expectSeen);
-        // Picture 2 on the window, with the symbol's ring.
-        EXPECT_EQ(window.getPixel(6, 5), window.resolve(lit));
-        EXPECT_EQ(window.getPixel(5, 5), window.resolve(marker));
-        EXPECT_TRUE(anyOf(window, colourOf(2), ship.x - 15, ship.y - 1, ship.x - 10, ship.y + 1));
+        const gdi::RasterDc& two = *w.memPicture2;
+        EXPECT_EQ(two.getPixel(copied.x, copied.y), two.resolve(lit));
+        EXPECT_EQ(two.getPixel(onRing.x, onRing.y), two.resolve(ring));
+        EXPECT_EQ(two.getPixel(onPiece.x, onPiece.y), two.resolve(routeState >= 2 ? route : track));
+        EXPECT_EQ(two.getPixel(6, 5), w.memPicture1->getPixel(6, 5));
+        // Picture 2 on the window, the pixel drawn there by another included.
+        for (const gdi::XY p : {copied, onRing, onPiece, gdi::XY{6, 5}, gdi::XY{7, 5}})
+            EXPECT_EQ(window.getPixel(p.x, p.y), two.getPixel(p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_TRUE(anyOf(window, ring, ship.x - 15, ship.y - 1, ship.x - 10, ship.y + 1));
     }
     EXPECT_EQ(s.ownShipClient, ship);
     w.onCall = nullptr;
@@ -632,6 +636,97 @@ TEST(OwnShipOverlay, TheRangeMarkerIsTakenOverAtTheFirstDrawingAfterAPaint) {
     s.rangeMarkerDistance = 0;
     w.DrawOwnShipOverlay(w.GetDC(), 100, 100, true);
     EXPECT_EQ(w.rangeDistance, 50);
+}
+
+// The overlay repaints only what changed; after every step of a run of
+// ticks, mouse moves and route placing the window shows what copying
+// picture 1 whole and drawing the whole overlay over it gives.
+TEST(OwnShipOverlay, RepaintingWhatChangedGivesTheWholeRedraw) {
+    TimerFixture f;
+    TTimerWindow& w = f.make();
+    w.realOwnShip = true;
+    TChartWindowState& s = state();
+    ChartSettings().trackSwitch = 1;
+    s.pixelsPerNm = 300;
+    auto& window = dynamic_cast<gdi::RasterDc&>(w.GetDC());
+    const ui::TRect client = w.GetClientRect();
+    const ClientPoint centre = ClientCentre(client);
+    int step = 0;
+    // The window against picture 1 with the whole overlay drawn on a copy.
+    const auto expectWholeRedraw = [&](int x, int y, bool piece) {
+        SCOPED_TRACE("step " + std::to_string(step++));
+        const gdi::XY size = w.memPicture2->pictureSize();
+        QImage whole(size.x, size.y, QImage::Format_RGB32);
+        whole.fill(0);
+        gdi::RasterDc redraw(&whole);
+        redraw.selectPalette(w.memPicture2->palette());
+        redraw.blit(0, 0, client.Width(), client.Height(), *w.memPicture1, 0, 0,
+                    gdi::BlitOp::Copy);
+        w.DrawOwnShipParts(redraw, x, y, piece);
+        const QRect area(0, 0, client.Width(), client.Height());
+        EXPECT_EQ(window.picture().copy(area), redraw.picture().copy(area));
+    };
+
+    // Ticks: own ship sails east and turns, the speed and the heading line
+    // change, a tick without a fix between.
+    ClientPoint ship = centre;
+    s.lastLoggedPoint = {centre.x - 80, centre.y + 20};
+    for (int k = 0; k < 8; ++k) {
+        navigation(float(40 * k), float(3 + k), 1, 60.4, k >= 4 ? 1 : 0, float(10 * k));
+        ship = {centre.x + 7 * k, centre.y - 3 * k};
+        const bool fixed = k != 3;
+        w.DrawOwnShipOverlay(window, ship.x, ship.y, fixed);
+        expectWholeRedraw(ship.x, ship.y, fixed);
+    }
+    // A light mark lit near own ship, then dark again.
+    TLightAnimation& lights = LightAnimation();
+    lights.count = 1;
+    lights.entries[0] = TLightEntry{};
+    lights.entries[0].drawn = 1;
+    lights.entries[0].colourCode = 3;
+    lights.entries[0].x = ship.x + 25;
+    lights.entries[0].y = ship.y + 10;
+    w.DrawOwnShipOverlay(window, ship.x, ship.y, false);
+    expectWholeRedraw(ship.x, ship.y, false);
+    lights.entries[0].drawn = 0;
+    // Others draw on picture 1 and on the window meanwhile.
+    w.memPicture1->fillRect(100, 100, 140, 120, gdi::Brush::solid(colourOf(3)));
+    window.setPixel(ship.x + 60, ship.y, ui::RGB(9, 9, 9));
+    w.DrawOwnShipOverlay(window, ship.x, ship.y, false);
+    expectWholeRedraw(ship.x, ship.y, false);
+
+    // A route of 30 points being placed: its loose end follows the mouse.
+    s.routeState = 2;
+    s.activeRouteId = 5;
+    for (int k = 0; k < 30; ++k) {
+        RoutePoint& r = s.routePoints[std::size_t(k)];
+        r.x = 40 + k * 17;
+        r.y = 60 + (k % 2) * 150;
+    }
+    s.routePointCount = 31;
+    w.editCount = 30;
+    for (int k = 0; k < 6; ++k) {
+        w.EvMouseMove(0, ui::TPoint(centre.x + 9 * k - 20, centre.y / 2 + 5 * k));
+        expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+    }
+    // A point placed: the band starts again from it.
+    s.routePointCount = 32;
+    w.editCount = 31;
+    w.EvMouseMove(0, ui::TPoint(centre.x + 60, centre.y + 40));
+    expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+
+    // A paint: the chart picture anew, the window whole.
+    s.pictureUpToDate = 0;
+    w.Invalidate(true);
+    charttest::settle();
+    expectWholeRedraw(s.ownShipClient.x, s.ownShipClient.y, false);
+    w.DrawOwnShipOverlay(window, ship.x + 5, ship.y, true);
+    expectWholeRedraw(ship.x + 5, ship.y, true);
+    s.routeState = 0;
+    s.routePointCount = 0;
+    s.activeRouteId = 0;
+    w.editCount = 0;
+    lights.count = 0;
 }
 
 // ---------------------------------------------------------------------------

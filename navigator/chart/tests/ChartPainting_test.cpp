@@ -21,6 +21,7 @@
 #include "kv71/TKV71Dictionary.h"
 #include "presentation/TPresLib.h"
 #include "procedures/Int1Procs.h"
+#include "procedures/LineElementTemplates.h"
 #include "procedures/SoundValue.h"
 #include "proj/newMap.h"
 #include "ui/Cursor.h"
@@ -546,6 +547,7 @@ struct SamplePicture {
         const std::string path = picturePath(name);
         EXPECT_TRUE(dc->picture().save(QString::fromStdString(path), "PNG")) << path;
         std::printf("%s\n", path.c_str());
+        charttest::expectLikeReference(dc->picture(), name);
     }
 };
 
@@ -563,7 +565,10 @@ long textsWritten(TMapWindow& w, int width, int height) {
     return n;
 }
 
+// The references were drawn by these tests each in a process of its own:
+// the templates the procedures share start as a new process has them.
 TEST(ChartPainting, TheSampleHarbourDrawnEndToEnd) {
+    RestoreLineElementTemplates();
     SampleChart sample;
     SampleTides tides;
     PlainHost host;
@@ -622,6 +627,7 @@ TEST(ChartPainting, TheSampleHarbourDrawnEndToEnd) {
 
 // Level index 4 reads the level-E cells.
 TEST(ChartPainting, TheApproachesAtLevelIndexFourReadLevelE) {
+    RestoreLineElementTemplates();
     SampleChart sample;
     PlainHost host;
     LoadPalettes(DATA_DIR);

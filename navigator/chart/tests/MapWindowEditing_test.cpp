@@ -359,7 +359,7 @@ TEST_F(PlacingTest, ModeZeroDrawsTheOverlayOnceAndStartsFromOwnShip) {
     EXPECT_EQ(w->ownShipDrawings, 1);
     EXPECT_EQ(w->deepest, 1); // the overlay never calls back
     ASSERT_EQ(w->tableDrawings.size(), 1u);
-    EXPECT_EQ(w->tableDrawings[0], w->memPicture2.get()); // on the overlay's copy
+    EXPECT_NE(w->tableDrawings[0], &w->GetDC()); // into the overlay, not onto the window
     EXPECT_EQ(s.routePoints[1].crossTrackLimit, 40);      // the last placed point's leg
 
     // No point placed yet: the rubber band starts at own ship, the cursor

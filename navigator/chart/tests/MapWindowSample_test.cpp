@@ -11,6 +11,7 @@
 #include "gdi/RasterDc.h"
 #include "gdi/RecordingDc.h"
 #include "graphics/GraphicsLayer.h"
+#include "procedures/LineElementTemplates.h"
 
 #include "geo/geodesy.h"
 #include "nmea/NmeaInput.h"
@@ -231,6 +232,7 @@ TEST(MapWindowSample, TheBergenDepartureThroughTheTimer) {
 // overlays); then the harbour view painted with the sample chart. The
 // picture goes into the build tree for a person to look at.
 TEST(MapWindowSample, TheTrackAndOwnShipOverTheHarbour) {
+    RestoreLineElementTemplates(); // as in the reference's process of its own
     TimerFixture f;
     LoadPalettes(DATA_DIR);
     if (kFullViews) {
@@ -289,6 +291,7 @@ TEST(MapWindowSample, TheTrackAndOwnShipOverTheHarbour) {
     const std::string path = charttest::picturePath("sample-track");
     EXPECT_TRUE(window.picture().save(QString::fromStdString(path), "PNG")) << path;
     std::printf("%s\n", path.c_str());
+    charttest::expectLikeReference(window.picture(), "sample-track");
 }
 
 } // namespace

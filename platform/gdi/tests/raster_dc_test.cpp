@@ -298,6 +298,41 @@ TEST(RasterDc, SpansFillDevicePixelsWithinThePictureAndTheClip) {
                                        "........\n");
 }
 
+// Spans are written into the picture between shapes drawn by the open
+// painter; under a region with several runs in a row, exactly its pixels.
+TEST(RasterDc, SpansBetweenShapesAndUnderAConcaveClip) {
+    QImage img = whitePicture(32, 32);
+    RasterDc dc(&img);
+    dc.setPen(Pen::null());
+    dc.setBrush(Brush::solid(kBlue));
+    dc.rectangle(0, 0, 32, 8); // the painter is open
+    const Dc::Span row[] = {{2, 0, 32}};
+    dc.fillSpans(row, kRed);
+    dc.rectangle(0, 4, 16, 12); // drawn over the spans, after them
+    EXPECT_EQ(dc.getPixel(20, 2), kRed);
+    EXPECT_EQ(dc.getPixel(20, 3), kBlue);
+    EXPECT_EQ(dc.getPixel(8, 4), kBlue);
+    // Runs moved by an offset (a glyph's runs kept at its origin), also
+    // past the ends of the range.
+    const Dc::Span glyph[] = {{0, 0, 3}, {1, -1, 1}};
+    dc.fillSpans(glyph, kBlack, {20, 13});
+    EXPECT_EQ(charMap(dc, 18, 13, 6, 2), "..###.\n.##...\n");
+    dc.fillSpans(glyph, kBlack, {INT32_MAX, INT32_MIN});
+    dc.fillSpans(glyph, kBlack, {INT32_MIN, INT32_MAX});
+
+    const XY u[] = {{1, 1}, {31, 1}, {31, 30}, {20, 30}, {20, 10}, {12, 10}, {12, 30}, {1, 30}};
+    const Region clip = Region::polygon(u, FillMode::Alternate);
+    dc.setClipRegion(&clip);
+    std::vector<Dc::Span> all;
+    for (int y = -2; y < 34; ++y)
+        all.push_back({y, -3, 40});
+    dc.fillSpans(all, kGreen);
+    dc.setClipRegion(nullptr);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(dc.getPixel(x, y) == kGreen, clip.contains(x, y)) << x << "," << y;
+}
+
 TEST(RasterDc, YUpMappingPutsTheLogicalOriginAtTheCentre) {
     QImage img = whitePicture(40, 30);
     RasterDc dc(&img);

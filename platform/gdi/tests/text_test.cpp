@@ -2,6 +2,7 @@
 // under the chart pass's y-up mapping, extents and Windows-1252 bytes.
 #include "gdi/RasterDc.h"
 #include "gdi/RecordingDc.h"
+#include "guiTest.h"
 #include "pictures.h"
 
 #include <QGuiApplication>
@@ -14,18 +15,7 @@
 namespace gdi {
 namespace {
 
-class TextTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-
-    static inline int argc_ = 1;
-    static inline char arg0_[] = "text_test";
-    static inline char* argv_[] = {arg0_, nullptr};
-    static inline std::unique_ptr<QGuiApplication> app_;
-};
+class TextTest : public GuiTest {};
 
 // The box of every pixel that is not white, in device pixels (empty: no ink).
 QRect inkBox(const RasterDc& dc) {
