@@ -57,8 +57,9 @@ NmeaPortState* NmeaPort(int port);
 // satellite count and (RMC) speed and course are published only when its fix
 // is committed (not when it only primes). VTG publishes speed and course when
 // its own fields pass; ZDA its time when the time of day exists, and its
-// date when the sentence gives day, month and year of a day that exists. A committed, valid fix
-// with a date sets the PC clock under the rules of GpsClock.h.
+// date when the sentence gives day, month and year of a day that exists. A
+// committed, valid fix with a date sets the PC clock under the rules of
+// GpsClock.h.
 int ParseNmeaBuffer(int port);
 
 // Commits the parse fields' position as a fix from the port and publishes it.
