@@ -2,9 +2,9 @@
 
 #include "nmea/NmeaInput.h"
 #include "os/ScopedCNumbers.h"
-#include "serial/SerialPorts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -103,6 +103,9 @@ std::string& outputText() {
     static std::string text;
     return text;
 }
+
+// Set on the thread that opens the ports, read on the GUI thread.
+std::atomic<TNmeaOutputSink> outputSink{nullptr};
 
 struct Counters {
     int rmc = 0, rmb = 0, apb = 0;
@@ -204,7 +207,7 @@ void SendNmeaOutput() {
     Counters& n = counters();
     text.clear();
     if (due(n.rmc, kRmcDivider)) text += BuildRmcSentence(nav, utc);
-    if (route.followingState == 1) {
+    if (route.followingState == kFollowing) {
         const bool rmb = due(n.rmb, kRmbDivider);
         const bool apb = due(n.apb, kApbDivider);
         if (rmb) text += BuildRmbSentence(nav, route);
@@ -213,7 +216,12 @@ void SendNmeaOutput() {
         // may move on at its next step.
         if (rmb && apb && route.arrivalLatch == kArrivalLatched) route.arrivalLatch = kArrivalSent;
     }
-    if (!text.empty()) SignalPortWriter(text.c_str());
+    if (text.empty()) return;
+    if (const TNmeaOutputSink sink = outputSink.load()) sink(text.c_str());
+}
+
+void SetNmeaOutputSink(TNmeaOutputSink sink) {
+    outputSink.store(sink);
 }
 
 const std::string& NmeaOutputText() {
