@@ -11,6 +11,7 @@
 //   os::trimBlanks(" COM2:4800 \t")          // "COM2:4800"
 //   os::equalNoCase("Comport1", "COMPORT1")  // true
 //   os::startsWithNoCase("com12", "COM")     // true
+//   os::endsWithNoCase("D5ARER.DLL", ".dll") // true
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,12 @@ constexpr bool equalNoCase(std::string_view a, std::string_view b) {
 // Whether `text` starts with `prefix` up to the case of ASCII letters.
 constexpr bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Whether `text` ends with `suffix` up to the case of ASCII letters.
+constexpr bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           equalNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 } // namespace os
