@@ -62,7 +62,7 @@ struct Sample {
         query.open(rect, 50000ul, &buoysOnly);
         MapObject reuse(egtEmpty, -1);
         while (GdbObject* o = query.next())
-            if (MapObject* g = o->newMapObject(map.get(), rect, &reuse); g && g->type == egtPoint) {
+            if (MapObject* g = o->fillMapObject(map.get(), rect, reuse); g && g->type == egtPoint) {
                 Point p{g->bounds.left, g->bounds.top};
                 map->win->Map2Win(&p, &p, 1);
                 buoys.push_back(p);

@@ -37,7 +37,7 @@ inline std::pair<long, long> view(TKV71Db& db, Map* map, bool geometry, MapObjec
     long objects = 0, drawn = 0;
     while (GdbObject* o = query.next()) {
         ++objects;
-        if (geometry && o->newMapObject(map, window, &reuse)) ++drawn;
+        if (geometry && o->fillMapObject(map, window, reuse)) ++drawn;
     }
     query.close();
     return {objects, drawn};

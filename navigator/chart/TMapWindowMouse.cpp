@@ -109,10 +109,9 @@ std::uint32_t packedToday() {
 bool TMapWindow::Projects(GdbObject& object, Map* on, GeoRect& rect, int* type) {
     MapObject local(egtPoint, -1);
     MapObject* reuse = lookupShape_ ? lookupShape_ : &local;
-    MapObject* shape = object.newMapObject(on, rect, reuse);
+    const MapObject* shape = object.fillMapObject(on, rect, *reuse);
     if (!shape) return false;
     if (type) *type = shape->type;
-    if (shape != reuse) delete shape;
     return true;
 }
 
