@@ -11,6 +11,11 @@
 // operation on a grid: every result holds exactly the grid and half-grid
 // points that the operation on its operands holds, across the antimeridian
 // too.
+//
+// Units and edges: rectangles are GeoRects in binary angles (geo/GeoRect.h:
+// valid when lat1 <= lat2; the span runs east from lon1 to lon2 in unsigned
+// arithmetic, so one across the antimeridian needs nothing special; west and
+// south edges belong to a rectangle, east and north edges do not).
 #pragma once
 
 #include "geo/GeoRect.h"
