@@ -4,7 +4,7 @@
 #include "chart/TMapWindow.h"
 
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/LightAnimation.h"
 
 #include "gdb/GdbObject.h"

@@ -1,6 +1,6 @@
 #include "chart/pass/ChartDrawingPass.h"
 
-#include "chart/ChartLevels.h"
+#include "chart/pass/ChartLevels.h"
 #include "chart/pass/SoundingProcedures.h"
 
 #include "context/TMapContext.h"

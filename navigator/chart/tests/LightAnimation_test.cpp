@@ -8,7 +8,7 @@
 #include "TimerTestSupport.h"
 
 #include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartPainting.h"
 #include "chart/LightAnimation.h"
 

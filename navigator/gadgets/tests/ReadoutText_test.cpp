@@ -1,5 +1,5 @@
 // The read-outs' text and colour helpers.
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 
 #include "graphics/GraphicsLayer.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/TColorControl.h"
+#include "customcontrols/TColorControl.h"
 
 DEFINE_RESPONSE_TABLE1(TColorControl, ui::TControl)
 EV_WM_LBUTTONDOWN, END_RESPONSE_TABLE;

@@ -1,4 +1,4 @@
-#include "dialogs/TGaugeX.h"
+#include "customcontrols/TGaugeX.h"
 
 #include "ui/Screen.h"
 

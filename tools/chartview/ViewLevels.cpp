@@ -1,6 +1,6 @@
-#include "ChartLevels.h"
+#include "ViewLevels.h"
 
-#include "chart/ChartLevels.h"
+#include "chart/pass/ChartLevels.h"
 #include "chart/pass/ChartDrawingPass.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/HelpCommand.h"
+#include "dialogs/HelpCommand.h"
 
-#include "app/ViewerSettings.h"
+#include "model/ViewerSettings.h"
 #include "os/Process.h"
 #include "os/codePage.h"
 #include "os/drives.h"

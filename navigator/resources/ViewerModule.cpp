@@ -1,8 +1,8 @@
-#include "app/ViewerModule.h"
+#include "resources/ViewerModule.h"
 
-#include "chart/TFloatingToolBox.h"
-#include "dialogs/ControlClasses.h"
+#include "customcontrols/ControlClasses.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ToolBoxButtons.h"
 
 #include <string>
 
@@ -13,18 +13,19 @@ namespace {
 struct CursorPicture {
     int id, hotX, hotY;
 };
-constexpr CursorPicture kCursors[] = {{19994, 15, 15}, {19995, 1, 1},   {19996, 15, 15},
-                                      {19997, 15, 15}, {19998, 15, 15}, {19999, 15, 15}};
+constexpr CursorPicture kCursors[] = {{kChartCursor, 15, 15},     {kInformationCursor, 1, 1},
+                                      {kPickRouteCursor, 15, 15}, {kDeleteCursor, 15, 15},
+                                      {kMoveCursor, 15, 15},      {kIdleCursor, 15, 15}};
 
 // Registered once, when the module is first asked for.
 struct ViewerResources {
     ui::TModule module{"vardekka"};
     ViewerResources() {
         module.AddIcon(kViewerIcon, ":/vardekka/icon-20001.png");
-        for (int command = 111; command <= 118; ++command)
+        for (int command = kFirstLevelCommand; command <= kLastLevelCommand; ++command)
             module.AddBitmap(command, ":/vardekka/level-" + std::to_string(command) + ".png");
         // The chart window's symbol strip, by number and by name.
-        module.AddBitmap(200, ":/vardekka/symbols-200.png");
+        module.AddBitmap(kSymbolStripBitmap, ":/vardekka/symbols-200.png");
         module.AddBitmap("SYMBOLS_BG", ":/vardekka/symbols-200.png");
         // The floating tool box's glyphs and the chart window's cursors.
         for (const TToolBoxButton& b : ToolBoxButtons())

@@ -9,6 +9,11 @@
 //   1001 TScaleGadget; 1002 TCoordGadget (0, 0) latitude, 1003 (1, 0)
 //   longitude, 1004 (0, 1), 1005 (1, 1); 1006 TInfoGadget GPS, 1007 elapsed
 //   time, 1008 trip distance, 1009 track.
+//
+// Any part of the program writes the status bar's message text with
+// ShowStatusText, and asks whether the frame is minimised or maximised with
+// FrameIsIconic and FrameIsZoomed (the application's hook notes both states
+// before each message).
 #pragma once
 
 #include "ui/Frame.h"
@@ -58,3 +63,14 @@ class TMyFrame : public ui::TDecoratedMDIFrame {
 // The frame a window lies in (the window itself or one of its parents); null
 // when it lies in none.
 TMyFrame* FrameOfWindow(const ui::TWindow* window);
+
+// The frame's states as the hook last noted them.
+bool FrameIsIconic();
+bool FrameIsZoomed();
+// Notes the frame's states as the hook does before each message (tests note
+// states of their own).
+void NoteFrameStates(bool iconic, bool zoomed);
+
+// Formats the text (printf-style, Windows-1252, at most 999 characters are
+// kept) into the frame's status bar; nothing when there is no frame.
+void ShowStatusText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -9,6 +9,8 @@
 //   const double* zones = DepthZoneLimits(level->index);    // 10, 20, 30, 50 m
 #pragma once
 
+#include "model/ViewerIds.h"
+
 #include <array>
 
 struct TChartLevel {
@@ -29,8 +31,6 @@ inline constexpr std::array<TChartLevel, 8> kChartLevels = {{
     {117, 6, 7, 7500, 7500},
     {118, 7, 0, 20000000, 20000000},
 }};
-
-inline constexpr int kFirstLevelCommand = 111, kLastLevelCommand = 118;
 
 // The depth-zone limits of each level, in metres, ascending: the drawing pass
 // gives its map context the four of the chart level.

@@ -1,7 +1,7 @@
-#include "dialogs/ControlClasses.h"
+#include "customcontrols/ControlClasses.h"
 
-#include "dialogs/TColorControl.h"
-#include "dialogs/TGraphWindow.h"
+#include "customcontrols/TColorControl.h"
+#include "customcontrols/TGraphWindow.h"
 
 void RegisterDialogControlClasses() {
     ui::RegisterClass("TGraphWindow", [](ui::TWindow* parent, int id) -> ui::TWindow* {

@@ -8,6 +8,7 @@
 //   TextColourByType(1, 0)                -> RGB(255, 0, 0)
 #pragma once
 
+#include "model/ColourTypes.h"
 #include "ui/Types.h"
 
 #include <string>
@@ -46,8 +47,8 @@ TDistanceText BearingDistanceText(double nauticalMiles, bool metres);
 // that is not a finite number, gives ".............. ".
 std::string TimeToGoText(double distance, double speed);
 
-// The text colour of a colour type at an illumination level: 1 red, 2 blue,
-// 3 green, 4 yellow, 5 magenta, 6 black, each lit channel at 255 by day
+// The text colour of a colour type (model/ColourTypes.h) at an illumination
+// level: 1 red, 2 blue, 3 green, 4 yellow, 5 magenta, 6 black, each lit channel at 255 by day
 // (level 0), 191 at level 1 and 127 above. Other types are black.
 ui::TColor TextColourByType(int type, int illuminationLevel);
 

@@ -1,8 +1,7 @@
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 
-#include "chart/LightAnimation.h"
-
-#include "nmea/NavState.h"
+#include "model/LightTable.h"
+#include "model/NavState.h"
 #include "os/Clock.h"
 
 namespace {

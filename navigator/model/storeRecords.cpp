@@ -1,4 +1,4 @@
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <algorithm>
 #include <cmath>

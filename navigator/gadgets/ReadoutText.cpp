@@ -1,4 +1,4 @@
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 
 #include "graphics/GraphicsLayer.h"
 
@@ -80,15 +80,15 @@ std::string TimeToGoText(double distance, double speed) {
 ui::TColor TextColourByType(int type, int illuminationLevel) {
     const std::uint8_t c = illuminationLevel <= 0 ? 255 : illuminationLevel == 1 ? 191 : 127;
     switch (type) {
-    case 1:
+    case kColourRed:
         return gdi::rgb(c, 0, 0);
-    case 2:
+    case kColourBlue:
         return gdi::rgb(0, 0, c);
-    case 3:
+    case kColourGreen:
         return gdi::rgb(0, c, 0);
-    case 4:
+    case kColourYellow:
         return gdi::rgb(c, c, 0);
-    case 5:
+    case kColourMagenta:
         return gdi::rgb(c, 0, c);
     default:
         return gdi::kBlack;
@@ -97,15 +97,15 @@ ui::TColor TextColourByType(int type, int illuminationLevel) {
 
 ui::TColor PaletteColourByType(int type, int illuminationLevel) {
     switch (type) {
-    case 2:
+    case kColourBlue:
         return gdColour(30);
-    case 3:
+    case kColourGreen:
         return gdColour(8);
-    case 4:
+    case kColourYellow:
         return gdColour(illuminationLevel != 0 ? 22 : 24);
-    case 5:
+    case kColourMagenta:
         return gdColour(28);
-    case 6:
+    case kColourBlack:
         return gdColour(0);
     default:
         return gdColour(4);

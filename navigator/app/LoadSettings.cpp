@@ -1,7 +1,7 @@
-#include "app/ViewerSettings.h"
+#include "app/LoadSettings.h"
 
 #include "ViewerExchange.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "os/drives.h"
 #include "os/instanceLocks.h"
 #include "os/privateProfile.h"
@@ -51,27 +51,9 @@ void TellLockHolder() {
 
 } // namespace
 
-TViewerSettings& ViewerSettings() {
-    static TViewerSettings settings;
-    return settings;
-}
-
 os::PresenceLock& ViewerPresenceLock() {
     static os::PresenceLock lock;
     return lock;
-}
-
-std::string ReadProfileText(const char* section, const char* key, const char* defaultValue,
-                            const char* file) {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const auto size = static_cast<std::uint32_t>(buffer.size());
-        const std::uint32_t n =
-            os::getPrivateProfileString(section, key, defaultValue, buffer.data(), size, file);
-        // A value that filled the buffer may have been cut: ask again with more room.
-        if (n + 1 < size) return std::string(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 bool LoadSettings() {

@@ -1,6 +1,6 @@
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
-#include "nmea/NavLock.h"
+#include "model/NavLock.h"
 
 std::recursive_mutex& NavLock() {
     // Never destroyed: reader threads may still take it while the process ends.

@@ -1,6 +1,8 @@
 // The chart window's program-wide state: plain records shared by the chart
-// window's handlers, its timer, its painting, the MDI client and the
-// program's commands. Everything here is touched on the GUI thread only.
+// window's handlers, its timer, its painting, the MDI client, the dialogs,
+// route following, the NMEA output and the program's commands. Everything
+// here is touched on the GUI thread only. Like all of model/, it includes no
+// other folder of the program (docs/architecture.md).
 // Commands and clicks only ask for things (a chart level, an illumination, a
 // redraw, a cursor shape); the timer and the MDI client's idle work carry the
 // requests out.
@@ -14,9 +16,10 @@
 // default.
 #pragma once
 
-#include "chart/ChartFrames.h"
 #include "geo/GeoPoint.h"
-#include "store/storeRecords.h"
+#include "model/ChartPoints.h"
+#include "model/ColourTypes.h"
+#include "model/storeRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +64,56 @@ inline constexpr int kPickTolerance = 6;
 // Chart levels 0 to 6 have a chart-data entry each.
 inline constexpr int kProbedLevelCount = 7;
 
+// ---- The values of the state's coded fields (the program's own numbers) ----
+
+// routeState: the active route.
+enum RouteState : int { kRouteNone = 0, kRouteActive = 1, kRoutePlaced = 2, kRouteEdited = 3 };
+// lineState: a line of the user's objects (the same numbers as the route's).
+enum LineState : int { kLineNone = 0, kLinePlaced = 2, kLineEdited = 3 };
+// followingState.
+enum FollowingState : int { kNotFollowing = 0, kFollowing = 1 };
+// inputMode: a dialog that takes the keys (the tide dialog, the help dialog) is open.
+enum InputMode : int { kInputChart = 0, kInputDialog = 8 };
+// pendingGrab: the next click picks a route drawn for choosing.
+enum PendingGrab : int { kGrabNone = 0, kGrabRoute = 2 };
+// listMode: what the list chooser's choice is.
+enum ListMode : int {
+    kListModeNone = 0,
+    kListModeItem = 1,
+    kListModeRoute = 2,
+    kListModeThird = 3
+};
+// pendingAction: the list chooser chose an item (list mode 1).
+enum PendingAction : int { kNoAction = 0, kActionItemChosen = 5 };
+// cursorRequest and cursorKind: the cursor shape the timer sets (the
+// cursors of model/ViewerIds.h; 5 the system's wait cursor).
+enum CursorRequest : int {
+    kCursorUnchanged = 0,
+    kCursorChart = 1,
+    kCursorInformation = 2,
+    kCursorPickRoute = 3,
+    kCursorDelete = 4,
+    kCursorWait = 5,
+    kCursorMove = 6,
+    kCursorIdle = 7,
+};
+// statusHint: which of the status bar's hints (chart/MapWindowRules.h,
+// StatusHintText) is shown; the hints the program chooses.
+enum StatusHint : int {
+    kHintDefault = 0,
+    kHintChooseRoute = 3,
+    kHintChangeRoute = 4,
+    kHintNewRoute = 5,
+    kHintDeleteSymbols = 6,
+    kHintPlaceSymbols = 7,
+    kHintPickLine = 10,
+    kHintInformation = 12,
+};
+// pendingStatusMessage: what route following has to tell.
+enum StatusMessage : int { kNoStatusMessage = 0, kCrossTrackMessage = 3, kWaypointMessage = 11 };
+// tideFlag: the tide-station marks are drawn.
+enum TideFlag : int { kTideMarksOff = 0, kTideMarksDrawn = 2 };
+
 struct TChartWindowState {
     // --- Own ship, track and the timer's counters ---
     GeoPoint ownShip{};          // the position last shown
@@ -82,8 +135,8 @@ struct TChartWindowState {
     int screenWidthMm = 280, screenHeightMm = 210;    // the monitor, millimetres
     int screenPixelsAcross = 0, screenPixelsDown = 0; // the screen the window is on
     int pixelsPerMetre = 0;                           // screen pixels per metre, x and y alike
-    int statusHint = 0;                               // which hint the status bar is to show
-    int lastShownHint = -1; // the hint shown last; -1 shows the current one again
+    int statusHint = kHintDefault; // StatusHint: the hint the status bar is to show
+    int lastShownHint = -1;        // the hint shown last; -1 shows the current one again
     // Local time as the timer read it last, with tm_year modulo 100.
     std::tm localTime{};
     // The cursor's position, and for each chart level 0 to 6 whether it had
@@ -106,14 +159,14 @@ struct TChartWindowState {
     std::uint8_t reliefReady = 0;     // the 3D view has put its relief picture out
     std::uint8_t pictureUpToDate = 0; // nothing changed since the chart picture was drawn
     int detailWord = 0;               // engine scale level of the chart level (0 overview)
-    int tideFlag = 0;                 // 2: tide-station marks are drawn
+    int tideFlag = kTideMarksOff;     // TideFlag
     double pixelsPerNm = 0;           // vertical pixels per nautical mile at the view's scale
     std::uint8_t redrawOnce = 0;      // the next paint draws the chart again, once
     std::uint8_t painted = 0;         // the chart was drawn since the timer last looked
     std::uint8_t chartDataFlag = 0;   // chart data at the current level at the view centre
 
     // --- Interaction ---
-    int routeState = 0;                  // 0 none, 1 active, 2 being placed, 3 being edited
+    int routeState = kRouteNone;         // RouteState
     std::int32_t activeRouteId = 0;      // store id of the active route; 0 none
     std::int32_t shownTrackId = 0;       // store id of the track chosen to be shown; 0 none
     int markedRoutePoint = -1;           // route point drawn with a large square; -1 none
@@ -127,26 +180,26 @@ struct TChartWindowState {
     bool informationMode = false;
     bool informationAllowed = false;    // the last enabler pass of command 119
     bool informationOffRequest = false; // the next enabler pass ends the information mode
-    int pendingGrab = 0;                // 2: the next click picks a route drawn for choosing
-    int listMode = 0; // selection mode of the list chooser: 1 an item, 2 a route, 3 a third kind
-    // What the list chooser's choice left: the item of mode 1 (with pending
-    // action 5) and the item of mode 3.
+    int pendingGrab = kGrabNone;        // PendingGrab
+    int listMode = kListModeNone;       // ListMode
+    // What the list chooser's choice left: the item of mode 1 (with the
+    // pending action kActionItemChosen) and the item of mode 3.
     std::int32_t chosenItem = 0;
-    int pendingAction = 0;
+    int pendingAction = kNoAction; // PendingAction
     std::int32_t thirdSelection = 0;
     // Names of the active route and of a route appended to it, at most 35
     // characters each (Windows-1252), as the list chooser copies them.
     std::string routeName1, routeName2;
-    int inputMode = 0; // 8 while the tide dialog or the help dialog is open, else 0
+    int inputMode = kInputChart; // InputMode
     // The position typed into the position entry, or the view centre an arrow
     // key moved to: degrees (south and west negative); 0 until one is entered.
     double enteredLon = 0, enteredLat = 0;
     // What the bearing read-out shows: the bearing (degrees, 0 to 360) and the
     // distance (nautical miles) from own ship to the cursor.
     double cursorBearing = 0, cursorDistance = 0;
-    int cursorRequest = 0; // 0 unchanged, 1..7 the cursor shape the timer sets
-    int cursorKind = 0;    // the last cursor request above 0 the timer applied
-    int redrawRequest = 0; // 1: the timer invalidates the chart window
+    int cursorRequest = kCursorUnchanged; // CursorRequest: the cursor shape the timer sets
+    int cursorKind = kCursorUnchanged;    // the last cursor request above 0 the timer applied
+    int redrawRequest = 0;                // 1: the timer invalidates the chart window
     // The route point that follows the mouse: its table (travel) number, 1
     // up; 0 none.
     int grabbedPoint = 0;
@@ -157,7 +210,7 @@ struct TChartWindowState {
     // --- The user's stored objects: what is shown, edited and picked ---
     int shownTrackColour = 0;      // the shown track's colour number
     std::int32_t editedLineId = 0; // the line being placed or edited (store id; 0 none)
-    int lineState = 0;             // 2 a new line is being placed, 3 a line is being edited
+    int lineState = kLineNone;     // LineState
     int editedLineColour = 0;      // its colour number
     std::uint8_t storeChanged = 0; // a click deleted a stored object
     double routeTotal = 0;         // nautical miles over the legs of the route table
@@ -170,10 +223,12 @@ struct TChartWindowState {
     int pickedPointNumber = 0;
     std::uint8_t pickedFlag = 0;
     IdRecord editedObject{}; // a copy of the ID record picked for editing
-    int listKind = 0; // objects of this kind are offered in the list chooser (code 200 + kind)
+    // Objects of this kind (ObjectKind) are offered in the list chooser (code
+    // 200 + kind); 0 none.
+    int listKind = 0;
 
     // --- Placing new routes and lines (TMapWindow::PlaceRoutePoint) ---
-    int placedKind = 2;           // the kind being placed or edited: 2 a route, 3 a line
+    int placedKind = kKindRoute;  // the kind being placed or edited: kKindRoute or kKindLine
     GeoPoint anchorPoint{};       // the last placed point (own ship at the start)
     ChartPoint rubberBandStart{}; // where the rubber band starts, chart units
 
@@ -188,8 +243,8 @@ struct TChartWindowState {
     std::uint8_t perpendicularPassed = 0; // the last step found the waypoint's line passed
     std::uint8_t crossTrackAlarm = 0;     // the error exceeds the leg's limit
     std::uint8_t arrivalLatch = 0;        // kArrival*: held until RMB and APB sent it
-    int followingState = 0;               // 0 none, 1 following
-    int pendingStatusMessage = 0;         // 0 none, 11 waypoint reached, 3 cross-track alarm
+    int followingState = kNotFollowing;   // FollowingState
+    int pendingStatusMessage = kNoStatusMessage; // StatusMessage
     std::uint8_t trueBearings = 0; // the autopilot sentences give true bearings (else magnetic)
 
     // --- Requests to the MDI client, and the illumination ---
@@ -212,11 +267,11 @@ struct TChartSettings {
     int monitorSize = 15;                   // inches: 15, 17 or 21 (others keep 280 x 210 mm)
     int margin = 90;                        // k of the re-centre box, 0 to 109
     int lookAheadFactor = 80;               // f of the look-ahead centre
-    int currentSymbol = 7, currentSymbolColour = 1; // what a click places
+    int currentSymbol = 7, currentSymbolColour = kColourRed; // what a click places
     int crossTrackLimit = 0; // given to new and moved route points, hundredths of a mile
     int lightAnimation = 1;  // 0 off, 1 at dusk and night, 2 always
     std::uint8_t trackSwitch = 1;
-    int trackColour = 5; // colour type of the track: magenta text, chart colour 28 on the chart
+    int trackColour = kColourMagenta; // the track's: magenta text, chart colour 28 on the chart
     // Force the track threshold to 20 or to 10 pixels (20 wins).
     std::uint8_t trackDensity20 = 0, trackDensity10 = 0;
     // The read-out panels made while their switch is on.
@@ -228,7 +283,7 @@ struct TChartSettings {
     // unnamed symbol and of an unnamed line; the colour number of new lines.
     std::uint8_t lineSwitch = 1, symbolSwitch = 1, trackStartMark = 1;
     std::uint8_t symbolTime = 1, objectTime = 1;
-    int currentLineColour = 1;
+    int currentLineColour = kColourRed;
     // Every symbol placed asks for its name, as every new route does.
     std::uint8_t nameOnPlacing = 1;
 };

@@ -1,5 +1,7 @@
-// The navigation program's chart levels and the scales of one view drawn at
-// a level.
+// The navigation program's chart levels as the chart view renderer uses them
+// (clamped to level 7, with the level nearest a display scale), and the
+// scales of one view drawn at a level. The table itself is the navigator's
+// (navigator/chart/pass/ChartLevels.h).
 //
 // A chart level i has a level scale L (the scale its cells are made for) and
 // a display scale (the scale shown at zoom factor 1); the drawing pass queries

@@ -1,10 +1,10 @@
-#include "dialogs/TGraphWindow.h"
+#include "customcontrols/TGraphWindow.h"
 
-#include "app/ViewerPalette.h"
+#include "TideWave.h"
 #include "graphics/GraphicsLayer.h"
+#include "model/ViewerPalette.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"
-#include "TideWave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 // The one lock around NavShared; re-entrant.
 std::recursive_mutex& NavLock();

@@ -1,6 +1,6 @@
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 
-#include "app/ViewerSettings.h"
+#include "model/ViewerSettings.h"
 #include "graphics/GraphicsLayer.h"
 #include "os/codePage.h"
 #include "os/drives.h"
