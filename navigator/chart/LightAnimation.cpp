@@ -232,7 +232,17 @@ void ClearLightTable(TLightAnimation& animation) {
 }
 
 TGdbFormula LightQueryFormula(std::uint32_t displayMaskA) {
-    return {0, displayMaskA, 0xFFFFFFFFu, 2, 1, 1, 1, kLightClasses, 0, nullptr, 0};
+    return {.kind = 0,
+            .maskA = displayMaskA,
+            .maskB = 0xFFFFFFFFu,
+            .firstLayer = 2,
+            .lastLayer = 1,
+            .ascending = 1,
+            .includeCount = 1,
+            .include = kLightClasses,
+            .excludeCount = 0,
+            .exclude = nullptr,
+            .options = 0};
 }
 
 bool LightLitAt(const TLightEntry& entry,

@@ -56,10 +56,9 @@ void TMapWindow::RebuildLightTable() {
     MapObject reuse(egtEmpty, -1);
     while (GdbObject* object = query.next()) {
         if (!object->GetAttr(kColourAttr)) continue;
-        MapObject* geometry = object->newMapObject(map.get(), rect, &reuse);
+        const MapObject* geometry = object->fillMapObject(map.get(), rect, reuse);
         std::optional<Point> at;
         if (geometry && geometry->type != egtEmpty) at = firstPoint(*geometry);
-        if (geometry && geometry != &reuse) delete geometry;
         if (!at) continue;
         if (map->win) map->win->Map2Win(&*at, &*at, 1);
         const ClientPoint c = ToClient(ChartPoint{at->x, at->y}, client);

@@ -56,10 +56,9 @@ class ChartMappingScope {
 bool TMapWindow::Projects(GdbObject& object, Map* on, GeoRect& rect, int* type) {
     MapObject local(egtPoint, -1);
     MapObject* reuse = lookupShape_ ? lookupShape_ : &local;
-    MapObject* shape = object.newMapObject(on, rect, reuse);
+    const MapObject* shape = object.fillMapObject(on, rect, *reuse);
     if (!shape) return false;
     if (type) *type = shape->type;
-    if (shape != reuse) delete shape;
     return true;
 }
 
@@ -71,7 +70,17 @@ bool TMapWindow::HasChartData(int level, const GeoPoint& point) {
     GeoRect rect{
         std::int32_t(std::uint32_t(point.lon) - 1u), std::int32_t(std::uint32_t(point.lat) - 1u),
         std::int32_t(std::uint32_t(point.lon) + 1u), std::int32_t(std::uint32_t(point.lat) + 1u)};
-    const TGdbFormula formula{0, 0x0FFFFFFF, 0x0FFFFFFF, 0, 0, 0, 0, nullptr, 0, nullptr, 0};
+    const TGdbFormula formula{.kind = 0,
+                              .maskA = 0x0FFFFFFF,
+                              .maskB = 0x0FFFFFFF,
+                              .firstLayer = 0,
+                              .lastLayer = 0,
+                              .ascending = 0,
+                              .includeCount = 0,
+                              .include = nullptr,
+                              .excludeCount = 0,
+                              .exclude = nullptr,
+                              .options = 0};
     TGdbQuery query(*database);
     query.setFormula(&formula);
     if (!query.open(rect, static_cast<unsigned long>(l->levelScale), nullptr)) return false;

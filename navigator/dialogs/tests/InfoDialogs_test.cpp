@@ -687,9 +687,7 @@ struct SampleTree {
     // the chosen light only where the chart window shows it.
     static bool hasLight(GdbObject& object, Map* map, GeoRect& view) {
         if (object.GetLabel() == 86) {
-            MapObject* shape = object.newMapObject(map, view, nullptr);
-            delete shape;
-            return shape != nullptr;
+            return object.newOwnedMapObject(map, view) != nullptr;
         }
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
             if (hasLight(*child, map, view)) return true;
