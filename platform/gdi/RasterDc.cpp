@@ -282,6 +282,7 @@ void RasterDc::render(const Shape& s) {
         if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), cachedBrush(s.fill));
         return;
     }
+    if (s.kind == Shape::Polygon && !hasPen && rop2() == Rop2::Copy && fillPolygon(s)) return;
     const bool filled = s.kind != Shape::Polyline && s.kind != Shape::Arc;
     static const QBrush noBrush(Qt::NoBrush);
     const QBrush& brush = filled ? cachedBrush(this->brush()) : noBrush;
@@ -339,6 +340,38 @@ void RasterDc::render(const Shape& s) {
             dst[x] = applyRop(rop2(), src[x], dst[x]) | 0xFF000000u;
         }
     }
+}
+
+bool RasterDc::fillPolygon(const Shape& s) {
+    const Brush& b = brush();
+    if (b.style != BrushStyle::Solid) return false;
+    QImage* img = image();
+    if (!img || img->isNull()) return false;
+    const QImage::Format f = img->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    Box bounds{0, 0, img->width(), img->height()};
+    const auto& clip = clipRegion();
+    if (clip) {
+        // The painter cuts the edges at the clip's bounds or the picture's; a
+        // polygon within both is cut by neither.
+        const QRect r = clip->qregion().boundingRect();
+        const Box within{std::max(0, r.left()), std::max(0, r.top()),
+                         std::min(bounds.right, r.right() + 1),
+                         std::min(bounds.bottom, r.bottom() + 1)};
+        if (within.empty()) return true;
+        for (const XY& p : s.points)
+            if (p.x < within.left || p.x >= within.right || p.y < within.top ||
+                p.y > within.bottom)
+                return false;
+        bounds = within;
+    }
+    polygonSpans_.clear();
+    if (!polygonScan_.scan(s.points, polyFillMode() == FillMode::Winding, bounds, polygonSpans_))
+        return false;
+    renderSpans(polygonSpans_, b.colour, {0, 0});
+    return true;
 }
 
 void RasterDc::thinPolyline(const std::vector<XY>& pts) {

@@ -1,0 +1,167 @@
+#include "gdi/ScanConvert.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace gdi {
+
+namespace {
+
+constexpr std::int64_t kOne = 1 << 16; // one pixel in 16.16
+constexpr std::int64_t kHalf = kOne / 2;
+
+} // namespace
+
+// Cuts a sloped edge at a vertical side of the bounds: the rows where it lies
+// beyond the side become a vertical edge on the side, with the crossing row
+// found as the painter finds it. Returns true when nothing sloped is left.
+bool PolygonScan::cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t step,
+                        std::int64_t side, int winding) {
+    const bool onRight = side == right_;
+    const auto onSide = [&](int t, int b) { edges_.push_back({side, 0, t, b, winding}); };
+    if (x == side) {
+        if ((step > 0) != onRight) return false;
+        onSide(top, bottom);
+        return true;
+    }
+    const std::int64_t last = x + step * (bottom - top);
+    if (last == side) {
+        if ((step < 0) != onRight) return false;
+        onSide(top, bottom);
+        return true;
+    }
+    const bool startsBefore = x < side;
+    if ((last < side) != startsBefore) {
+        const auto rows =
+            static_cast<std::int64_t>(double(side - x) / (double(step) * (1.0 / 65536.0)));
+        if (startsBefore != onRight) { // the first rows lie beyond
+            const int h = int((rows + 1) >> 16);
+            const int middle = top + h;
+            onSide(top, middle);
+            if (middle == bottom) return true;
+            x += step * (h + 1);
+            top = middle + 1;
+        } else { // the last rows lie beyond
+            const int middle = top + int(rows >> 16);
+            if (middle != bottom) {
+                onSide(middle + 1, bottom);
+                bottom = middle;
+            }
+        }
+        return false;
+    }
+    if (startsBefore != onRight) {
+        onSide(top, bottom);
+        return true;
+    }
+    return false;
+}
+
+// One edge from a to b, in 26.6 device units.
+void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+    int winding = 1;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
+    }
+    // Rows whose centres the edge passes: from the first centre at or below its
+    // top to the last centre above its bottom.
+    int top = std::max(top_, int((ay + 32) >> 6));
+    int bottom = std::min(bottom_, int((by - 32) >> 6));
+    if (top > bottom) return;
+    const std::int64_t atTop = kHalf + ax * 1024;
+    if (ax == bx) {
+        edges_.push_back({std::clamp(atTop, left_, right_), 0, top, bottom, winding});
+        return;
+    }
+    const double slope = double(bx - ax) / double(by - ay);
+    const auto step = static_cast<std::int64_t>(slope * 65536.0);
+    std::int64_t x = atTop + ((step * (std::int64_t(top) * kOne + kHalf - ay * 1024)) >> 16);
+    if (cutAt(x, top, bottom, step, left_, winding)) return;
+    if (cutAt(x, top, bottom, step, right_, winding)) return;
+    edges_.push_back({x, step, top, bottom, winding});
+}
+
+bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
+                       std::vector<Dc::Span>& out) {
+    if (bounds.empty()) return true;
+    for (const XY& p : points)
+        if (std::abs(p.x) > kReach || std::abs(p.y) > kReach) return false;
+    if (std::abs(bounds.left) > kReach || std::abs(bounds.right) > kReach ||
+        std::abs(bounds.top) > kReach || std::abs(bounds.bottom) > kReach)
+        return false;
+    // The closing edge counts as a point: fewer than three fill nothing.
+    std::size_t n = points.size();
+    if (n == 0) return true;
+    const bool open = points.front().x != points.back().x || points.front().y != points.back().y;
+    if (n + (open ? 1 : 0) < 3) return true;
+
+    // The painter's rows: those of the bounds met by the points' centres.
+    int minY = points[0].y, maxY = points[0].y;
+    for (const XY& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    top_ = std::max(bounds.top, minY);
+    bottom_ = std::min(bounds.bottom - 1, maxY - 1);
+    if (top_ > bottom_) return true;
+    left_ = std::int64_t(bounds.left) * kOne;
+    right_ = std::int64_t(bounds.right) * kOne;
+
+    edges_.clear();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        add(std::int64_t(points[i].x) * 64, std::int64_t(points[i].y) * 64,
+            std::int64_t(points[i + 1].x) * 64, std::int64_t(points[i + 1].y) * 64);
+    if (open)
+        add(std::int64_t(points[n - 1].x) * 64, std::int64_t(points[n - 1].y) * 64,
+            std::int64_t(points[0].x) * 64, std::int64_t(points[0].y) * 64);
+    if (edges_.empty()) return true;
+
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    const int mask = winding ? ~0 : 1;
+    active_.clear();
+    std::size_t next = 0;
+    for (int y = edges_.front().top; y <= bottom_; ++y) {
+        while (next < edges_.size() && edges_[next].top == y) {
+            // An edge whose rows were all cut away adds nothing.
+            if (edges_[next].bottom >= y) active_.push_back(&edges_[next]);
+            ++next;
+        }
+        if (active_.empty()) {
+            if (next == edges_.size()) break;
+            y = edges_[next].top - 1;
+            continue;
+        }
+        // The active edges stay in order of their crossings from row to row,
+        // so the sort moves only the new and the crossing ones.
+        for (std::size_t i = 1; i < active_.size(); ++i) {
+            Edge* e = active_[i];
+            std::size_t j = i;
+            for (; j > 0 && active_[j - 1]->x > e->x; --j) active_[j] = active_[j - 1];
+            active_[j] = e;
+        }
+        int w = 0, from = 0;
+        std::size_t kept = 0;
+        for (Edge* e : active_) {
+            const int x = int(e->x >> 16);
+            if ((w & mask) && x > from) {
+                if (!out.empty() && out.back().y == y && out.back().x1 == from)
+                    out.back().x1 = x;
+                else
+                    out.push_back({y, from, x});
+            }
+            w += e->winding;
+            from = x;
+            if (e->bottom != y) {
+                e->x += e->step;
+                active_[kept++] = e;
+            }
+        }
+        active_.resize(kept);
+    }
+    return true;
+}
+
+} // namespace gdi
