@@ -85,37 +85,48 @@ void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::in
 
 bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
                        std::vector<Dc::Span>& out) {
-    if (bounds.empty()) return true;
     for (const XY& p : points)
         if (std::abs(p.x) > kReach || std::abs(p.y) > kReach) return false;
+    if (points.empty()) return true;
+    fixed_.clear();
+    for (const XY& p : points) fixed_.push_back({std::int64_t(p.x) * 64, std::int64_t(p.y) * 64});
+    // Closed back to the first point.
+    if (points.front().x != points.back().x || points.front().y != points.back().y)
+        fixed_.push_back(fixed_.front());
+    const std::size_t end = fixed_.size();
+    return scanFixed(fixed_, std::span(&end, 1), winding, bounds, out);
+}
+
+bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::size_t> ends,
+                            bool winding, Box bounds, std::vector<Dc::Span>& out) {
+    constexpr std::int64_t reach = std::int64_t(kReach) * 64;
+    for (const Fixed& p : points)
+        if (p.x < -reach || p.x > reach || p.y < -reach || p.y > reach) return false;
     if (std::abs(bounds.left) > kReach || std::abs(bounds.right) > kReach ||
         std::abs(bounds.top) > kReach || std::abs(bounds.bottom) > kReach)
         return false;
-    // The closing edge counts as a point: fewer than three fill nothing.
-    std::size_t n = points.size();
-    if (n == 0) return true;
-    const bool open = points.front().x != points.back().x || points.front().y != points.back().y;
-    if (n + (open ? 1 : 0) < 3) return true;
+    // Fewer than three points fill nothing.
+    if (points.size() < 3 || ends.empty() || bounds.empty()) return true;
 
-    // The painter's rows: those of the bounds met by the points' centres.
-    int minY = points[0].y, maxY = points[0].y;
-    for (const XY& p : points) {
+    // The rows of the bounds whose centres the points span.
+    std::int64_t minY = points[0].y, maxY = points[0].y;
+    for (const Fixed& p : points) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    top_ = std::max(bounds.top, minY);
-    bottom_ = std::min(bounds.bottom - 1, maxY - 1);
+    top_ = std::max(bounds.top, int((minY + 32) >> 6));
+    bottom_ = std::min(bounds.bottom - 1, int((maxY - 32) >> 6));
     if (top_ > bottom_) return true;
     left_ = std::int64_t(bounds.left) * kOne;
     right_ = std::int64_t(bounds.right) * kOne;
 
     edges_.clear();
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        add(std::int64_t(points[i].x) * 64, std::int64_t(points[i].y) * 64,
-            std::int64_t(points[i + 1].x) * 64, std::int64_t(points[i + 1].y) * 64);
-    if (open)
-        add(std::int64_t(points[n - 1].x) * 64, std::int64_t(points[n - 1].y) * 64,
-            std::int64_t(points[0].x) * 64, std::int64_t(points[0].y) * 64);
+    std::size_t first = 0;
+    for (const std::size_t last : ends) {
+        for (std::size_t i = first; i + 1 < last; ++i)
+            add(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+        first = last;
+    }
     if (edges_.empty()) return true;
 
     std::sort(edges_.begin(), edges_.end(),

@@ -23,8 +23,18 @@ public:
     bool scan(std::span<const XY> points, bool winding, Box bounds,
               std::vector<Dc::Span>& out);
 
-    // How far from the bounds the points may lie.
-    static constexpr std::int32_t kReach = 1 << 20;
+    // A point in 26.6 fixed point (a 64th of a pixel).
+    struct Fixed {
+        std::int64_t x, y;
+    };
+    // Outlines in 26.6, each from its first point to its last (not closed by
+    // the scan), as the painter fills a path it has flattened to lines; `ends`
+    // holds one past each outline's last point.
+    bool scanFixed(std::span<const Fixed> points, std::span<const std::size_t> ends,
+                   bool winding, Box bounds, std::vector<Dc::Span>& out);
+
+    // How far from the origin points and bounds may lie, in pixels.
+    static constexpr std::int32_t kReach = 1 << 14;
 
 private:
     struct Edge {
@@ -36,6 +46,7 @@ private:
     bool cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t step, std::int64_t edge,
                int winding);
 
+    std::vector<Fixed> fixed_;
     std::vector<Edge> edges_;
     std::vector<Edge*> active_;
     int top_ = 0, bottom_ = 0;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "gdi/Dc.h"
+#include "gdi/ScanConvert.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,8 +49,15 @@ class GdPathRasteriser {
 
   private:
     GdPathRasteriser() = default;
+    // The path flattened and scanned as the painter fills it, for a path that
+    // lies within `box` with a pixel to spare; false where it cannot be.
+    bool scan(const QPainterPath& path, const QRect& box, std::vector<gdi::Dc::Span>& out);
     QImage mask_;
     QPainter painter_;
+    gdi::PolygonScan scan_;
+    std::vector<gdi::PolygonScan::Fixed> points_;
+    std::vector<std::size_t> ends_;
+    std::vector<gdi::Dc::Span> runs_;
 };
 
 class GdGlyphCache {

@@ -870,3 +870,75 @@ TEST_F(GraphicsText, TurnedGlyphsOnTheKeptMaskAreThoseOfAFreshMask) {
 }
 
 } // namespace
+
+namespace {
+
+// Paths the rasteriser scans itself (those within the limit) against a fresh
+// mask filled by the painter: glyph outlines of every face turned, scaled and
+// placed at fractions of a pixel, tangles of curves and lines that cross
+// themselves under both fill rules, boxes, and outlines left open.
+TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
+    std::uint32_t seed = 61;
+    const auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    };
+    const QRect limit(0, 0, 120, 90);
+    GdPathRasteriser& kept = GdPathRasteriser::instance();
+    std::vector<const GdFace*> faces;
+    for (int font : {-1, 2, 33, 35}) {
+        GD_SelFont(font);
+        faces.push_back(gdFace(gdDeviceFont()));
+        ASSERT_NE(faces.back(), nullptr) << font;
+    }
+    long compared = 0;
+    for (int i = 0; i < 6000; ++i) {
+        QPainterPath path;
+        switch (i % 4) {
+        case 0:
+        case 1: { // a glyph, turned and scaled
+            const GdFace& face = *faces[std::size_t(i / 4) % faces.size()];
+            const unsigned char c = static_cast<unsigned char>(face.symbol ? 1 + random() * 120
+                                                                           : 33 + random() * 90);
+            path = QTransform()
+                       .rotate(random() * 360)
+                       .scale(0.5 + random() * 3, 0.5 + random() * 3)
+                       .map(face.cache.outline(face, face.cache.byteGlyph(face, c).glyph));
+            break;
+        }
+        case 2: { // a tangle of curves and lines, often left open
+            const auto point = [&] { return QPointF(random() * 40, random() * 40); };
+            path.moveTo(point());
+            for (int k = 1 + int(random() * 8); k > 0; --k) {
+                if (random() < 0.6)
+                    path.cubicTo(point(), point(), point());
+                else
+                    path.lineTo(point());
+                if (random() < 0.2) path.moveTo(point());
+            }
+            if (random() < 0.5) path.closeSubpath();
+            path.setFillRule(random() < 0.5 ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        }
+        case 3: // a box, and an ellipse in it
+            path.addRect(QRectF(random() * 10, random() * 10, random() * 30, random() * 30));
+            if (random() < 0.5) path.addEllipse(QRectF(random() * 20, random() * 20, 3, 7));
+            break;
+        }
+        // Mostly within the limit, some across its edges (the painter's road).
+        path.translate(random() * 100 - 5, random() * 70 - 5);
+        std::vector<gdi::Dc::Span> spans;
+        kept.rasterise(path, limit, spans);
+        const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(path, limit);
+        ASSERT_EQ(spans.size(), fresh.size()) << "case " << i;
+        for (std::size_t k = 0; k < spans.size(); ++k)
+            ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
+                        spans[k].x1 == fresh[k].x1)
+                << "case " << i << " run " << k;
+        compared += long(spans.size());
+    }
+    kept.finish();
+    EXPECT_GT(compared, 50000);
+}
+
+} // namespace
