@@ -556,18 +556,31 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
     uchar* const bits = pictureBits();
     const qsizetype stride = img->bytesPerLine();
     const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
-    const std::int64_t width = img->width(), height = img->height();
     const auto& clip = clipRegion();
+    // Where runs may fill: the picture, cut to the clip when it is one
+    // rectangle; a clip of more rectangles cuts each run by its row's band.
+    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
+    const bool banded = clip && clip->qregion().rectCount() > 1;
+    if (clip && !banded) {
+        const QRect b = clip->qregion().boundingRect();
+        if (b.isEmpty()) return;
+        left = std::max<std::int64_t>(left, b.left());
+        top = std::max<std::int64_t>(top, b.top());
+        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
+        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
+    }
     const auto fill = [&](int y, int l, int r) {
-        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + l, r - l, c);
+        QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + l;
+        QRgb* const end = p + (r - l);
+        while (p != end) *p++ = c;
     };
     for (const Span& s : spans) {
         const std::int64_t y = std::int64_t(s.y) + offset.y;
-        if (y < 0 || y >= height) continue;
-        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, 0));
-        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, width));
+        if (y < top || y >= bottom) continue;
+        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, left));
+        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, right));
         if (l >= r) continue;
-        if (clip)
+        if (banded)
             clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
         else
             fill(int(y), l, r);

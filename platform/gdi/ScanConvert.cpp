@@ -129,9 +129,64 @@ bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::
     }
     if (edges_.empty()) return true;
 
+    const int mask = winding ? ~0 : 1;
+    // Each row's crossings in a bucket of its own, when they are not too many
+    // to hold at once: no list of active edges to keep in order.
+    std::size_t total = 0;
+    int last = top_;
+    for (const Edge& e : edges_)
+        if (e.bottom >= e.top) {
+            total += std::size_t(e.bottom - e.top + 1);
+            last = std::max(last, e.bottom);
+        }
+    if (total <= bucketed_) {
+        const int rows = last - top_ + 1;
+        starts_.assign(std::size_t(rows) + 1, 0);
+        for (const Edge& e : edges_)
+            if (e.bottom >= e.top) {
+                starts_[std::size_t(e.top - top_) + 1] += 1;
+                if (e.bottom < last) starts_[std::size_t(e.bottom - top_) + 2] -= 1;
+            }
+        // Edges per row, then where each row's bucket starts.
+        int active = 0;
+        for (int r = 1; r <= rows; ++r) {
+            active += int(starts_[std::size_t(r)]);
+            starts_[std::size_t(r)] = starts_[std::size_t(r) - 1] + std::size_t(active);
+        }
+        crossings_.resize(total);
+        fill_.assign(starts_.begin(), starts_.end() - 1);
+        for (const Edge& e : edges_) {
+            std::int64_t x = e.x;
+            for (int y = e.top; y <= e.bottom; ++y, x += e.step)
+                crossings_[fill_[std::size_t(y - top_)]++] = {int(x >> 16), e.winding};
+        }
+        for (int r = 0; r < rows; ++r) {
+            Crossing* const first = crossings_.data() + starts_[std::size_t(r)];
+            Crossing* const end = crossings_.data() + starts_[std::size_t(r) + 1];
+            for (Crossing* i = first + 1; i < end; ++i) {
+                const Crossing c = *i;
+                Crossing* j = i;
+                for (; j > first && (j - 1)->x > c.x; --j) *j = *(j - 1);
+                *j = c;
+            }
+            const int y = top_ + r;
+            int w = 0, from = 0;
+            for (const Crossing* c = first; c < end; ++c) {
+                if ((w & mask) && c->x > from) {
+                    if (!out.empty() && out.back().y == y && out.back().x1 == from)
+                        out.back().x1 = c->x;
+                    else
+                        out.push_back({y, from, c->x});
+                }
+                w += c->winding;
+                from = c->x;
+            }
+        }
+        return true;
+    }
+
     std::sort(edges_.begin(), edges_.end(),
               [](const Edge& a, const Edge& b) { return a.top < b.top; });
-    const int mask = winding ? ~0 : 1;
     active_.clear();
     std::size_t next = 0;
     for (int y = edges_.front().top; y <= bottom_; ++y) {

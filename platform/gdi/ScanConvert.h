@@ -16,6 +16,10 @@ namespace gdi {
 
 class PolygonScan {
 public:
+    // Rows whose crossings number more than `bucketed` in all are scanned with
+    // a list of active edges instead of buckets.
+    explicit PolygonScan(std::size_t bucketed = kBucketed) : bucketed_(bucketed) {}
+
     // The polygon (closed from its last point to its first) cut to `bounds` (the
     // painter's device rectangle, right and bottom excluded), as runs. Returns
     // false, with `out` untouched, where the polygon reaches further than this
@@ -37,18 +41,25 @@ public:
     static constexpr std::int32_t kReach = 1 << 14;
 
 private:
+    static constexpr std::size_t kBucketed = std::size_t(1) << 20;
     struct Edge {
         std::int64_t x, step; // crossing of the centre of row `top`, 16.16
         int top, bottom;      // rows, both included
         int winding;
     };
     void add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by);
+    struct Crossing {
+        int x, winding;
+    };
     bool cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t step, std::int64_t edge,
                int winding);
 
     std::vector<Fixed> fixed_;
+    std::size_t bucketed_;
     std::vector<Edge> edges_;
     std::vector<Edge*> active_;
+    std::vector<std::size_t> starts_, fill_;
+    std::vector<Crossing> crossings_;
     int top_ = 0, bottom_ = 0;
     std::int64_t left_ = 0, right_ = 0;
 };

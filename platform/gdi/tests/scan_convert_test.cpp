@@ -123,10 +123,11 @@ std::vector<XY> randomPolygon(std::mt19937& rng, int kind, int w, int h) {
 
 TEST(PolygonScan, FillsThePaintersPixelsForRandomPolygons) {
     std::mt19937 rng(61);
-    PolygonScan scan;
+    PolygonScan bucketed, listed(0); // rows from buckets, and from a list of active edges
     std::vector<Dc::Span> spans;
     int filled = 0;
     for (int i = 0; i < 16000; ++i) {
+        PolygonScan& scan = i % 3 ? bucketed : listed;
         const int w = 40 + int(rng() % 90), h = 30 + int(rng() % 70);
         const std::vector<XY> pts = randomPolygon(rng, i, w, h);
         const bool winding = (i / 8) % 2;
