@@ -58,7 +58,7 @@ bool PolygonScan::cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t ste
 }
 
 // One edge from a to b, in 26.6 device units.
-void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+inline void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
     int winding = 1;
     if (ay > by) {
         std::swap(ax, bx);
@@ -78,8 +78,13 @@ void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::in
     const double slope = double(bx - ax) / double(by - ay);
     const auto step = static_cast<std::int64_t>(slope * 65536.0);
     std::int64_t x = atTop + ((step * (std::int64_t(top) * kOne + kHalf - ay * 1024)) >> 16);
-    if (cutAt(x, top, bottom, step, left_, winding)) return;
-    if (cutAt(x, top, bottom, step, right_, winding)) return;
+    // An edge a pixel or more within the sides is not cut (its crossings stray
+    // from the exact ones by less than half a pixel).
+    const std::int64_t lo = std::min(ax, bx) * 1024, hi = std::max(ax, bx) * 1024;
+    if (lo <= left_ + kOne || hi + kOne >= right_) {
+        if (cutAt(x, top, bottom, step, left_, winding)) return;
+        if (cutAt(x, top, bottom, step, right_, winding)) return;
+    }
     edges_.push_back({x, step, top, bottom, winding});
 }
 
