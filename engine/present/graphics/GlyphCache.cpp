@@ -291,6 +291,13 @@ const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, qui
     return coverage_.emplace(glyph, std::move(spans)).first->second;
 }
 
+const std::vector<gdi::Dc::Span>& GdGlyphCache::byteCoverage(const GdFace& face,
+                                                             unsigned char byte) {
+    const std::vector<gdi::Dc::Span>*& known = byteCoverage_[byte];
+    if (!known) known = &coverage(face, byteGlyph(face, byte).glyph);
+    return *known;
+}
+
 void GdGlyphCache::measure(const GdFace& face) {
     if (measured_) return;
     ascent_ = int(std::lround(face.raw.ascent()));

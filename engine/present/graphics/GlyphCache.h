@@ -62,6 +62,13 @@ class GdPathRasteriser {
 
 class GdGlyphCache {
   public:
+    // Moved, not copied: the byte table points into the coverage map.
+    GdGlyphCache() = default;
+    GdGlyphCache(GdGlyphCache&&) = default;
+    GdGlyphCache& operator=(GdGlyphCache&&) = default;
+    GdGlyphCache(const GdGlyphCache&) = delete;
+    GdGlyphCache& operator=(const GdGlyphCache&) = delete;
+
     // A byte's glyph index in the face (0: none) and its advance in whole
     // pixels.
     struct ByteGlyph {
@@ -78,6 +85,8 @@ class GdGlyphCache {
     // runs whose y is the row relative to the baseline and x0, x1 relative
     // to the pen position.
     const std::vector<gdi::Dc::Span>& coverage(const GdFace& face, quint32 glyph);
+    // The coverage of a byte's glyph.
+    const std::vector<gdi::Dc::Span>& byteCoverage(const GdFace& face, unsigned char byte);
 
     // The face's ascent and cell height (ascent plus descent), each rounded
     // to whole pixels.
@@ -91,6 +100,7 @@ class GdGlyphCache {
     std::array<bool, 256> known_{};
     std::unordered_map<quint32, QPainterPath> outlines_;
     std::unordered_map<quint32, std::vector<gdi::Dc::Span>> coverage_;
+    std::array<const std::vector<gdi::Dc::Span>*, 256> byteCoverage_{};
     bool measured_ = false;
     int ascent_ = 0;
     int cellHeight_ = 0;

@@ -139,17 +139,20 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
     else if (align & kTaRight)
         penX -= width;
     // Each glyph's pixels, rasterised once at its origin, moved to its place
-    // (a glyph that far off lies off any picture).
+    // (a glyph that far off lies off any picture), all filled in one call.
     const gdi::Colour c = gdColour(colour);
     constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
+    std::vector<Span>& placed = spanBuffer();
     for (std::size_t i = 0; i < n; ++i) {
-        const GdGlyphCache::ByteGlyph& g =
-            face.cache.byteGlyph(face, static_cast<unsigned char>(bytes[i]));
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        const GdGlyphCache::ByteGlyph& g = face.cache.byteGlyph(face, byte);
         if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
-            dc.fillSpans(face.cache.coverage(face, g.glyph), c, {int(penX), baseline});
+            for (const Span& s : face.cache.byteCoverage(face, byte))
+                placed.push_back({s.y + baseline, s.x0 + int(penX), s.x1 + int(penX)});
         penX += g.advance;
     }
+    dc.fillSpans(placed, c);
     if (face.underline && width > 0) {
         const XY picture = dc.pictureSize();
         std::vector<Span>& spans = spanBuffer();
