@@ -131,8 +131,8 @@ bool samePoint(double ax, double ay, double bx, double by) {
 
 } // namespace
 
-bool GdPathRasteriser::scan(const QPainterPath& path, const QRect& box,
-                            std::vector<gdi::Dc::Span>& out) {
+bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY,
+                            const QRect& box, std::vector<gdi::Dc::Span>& out) {
     // The painter draws the path moved by (-left, -top) onto its mask: the
     // points are moved after flattening and rounded to 26.6 there.
     const double dx = -box.left(), dy = -box.top();
@@ -151,8 +151,13 @@ bool GdPathRasteriser::scan(const QPainterPath& path, const QRect& box,
     const auto close = [&] {
         if (open && !samePoint(lastX, lastY, startX, startY)) put(startX, startY);
     };
-    for (int i = 0; i < n; ++i) {
+    // The path's points as the moved path holds them.
+    const auto at = [&](int i) {
         const QPainterPath::Element e = path.elementAt(i);
+        return QPainterPath::Element{e.x + moveX, e.y + moveY, e.type};
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = at(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
             if (i == n - 1) continue;
@@ -171,7 +176,7 @@ bool GdPathRasteriser::scan(const QPainterPath& path, const QRect& box,
             break;
         case QPainterPath::CurveToElement: {
             if (!open || i + 2 >= n) return false;
-            const QPainterPath::Element c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
+            const QPainterPath::Element c2 = at(i + 1), to = at(i + 2);
             flatten(Cubic{{lastX, e.x, c2.x, to.x}, {lastY, e.y, c2.y, to.y}}, put);
             lastX = to.x;
             lastY = to.y;
@@ -209,7 +214,7 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
     if (box.isEmpty()) return;
     // A path within the limit is flattened and scanned here, as the painter
     // would on the mask.
-    if (box == whole && scan(path, box, out)) return;
+    if (box == whole && scan(path, 0, 0, box, out)) return;
     // Only the box's part of the mask is read. Qt's scan conversion of a
     // pixel does not depend on the picture around it, so a larger mask gives
     // the pixels a mask of the box's size gave; what the path paints beyond
@@ -247,6 +252,26 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
     for (int y = painted.top(); y <= painted.bottom(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + painted.left(), painted.width(),
                     QRgb(0));
+}
+
+void GdPathRasteriser::rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx,
+                                      double dy, const QRect& limit,
+                                      std::vector<gdi::Dc::Span>& out) {
+    // The moved path's box as rasterise() finds it, from the bounds moved:
+    // the same whole pixels unless a side lies within a hair of a pixel's
+    // edge, where the bounds of the moved path itself are taken.
+    const double sides[4] = {bounds.x() + dx, bounds.x() + dx + bounds.width(), bounds.y() + dy,
+                             bounds.y() + dy + bounds.height()};
+    bool clear = !path.isEmpty();
+    for (const double v : sides)
+        clear = clear && std::abs(v) < 1e9 && std::abs(v - std::round(v)) > 1e-6;
+    if (clear) {
+        const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
+        const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
+        const QRect whole = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
+        if (whole.intersected(limit) == whole && scan(path, dx, dy, whole, out)) return;
+    }
+    rasterise(path.translated(dx, dy), limit, out);
 }
 
 void GdPathRasteriser::finish() {

@@ -45,13 +45,18 @@ class GdPathRasteriser {
     static GdPathRasteriser& instance();
     ~GdPathRasteriser();
     void rasterise(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out);
+    // The pixels rasterise() gives the path moved by (dx, dy), without making
+    // the moved path where it can: `bounds` is the path's boundingRect().
+    void rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx, double dy,
+                        const QRect& limit, std::vector<gdi::Dc::Span>& out);
     void finish();
 
   private:
     GdPathRasteriser() = default;
     // The path flattened and scanned as the painter fills it, for a path that
     // lies within `box` with a pixel to spare; false where it cannot be.
-    bool scan(const QPainterPath& path, const QRect& box, std::vector<gdi::Dc::Span>& out);
+    bool scan(const QPainterPath& path, double dx, double dy, const QRect& box,
+              std::vector<gdi::Dc::Span>& out);
     QImage mask_;
     QPainter painter_;
     gdi::PolygonScan scan_;

@@ -925,20 +925,29 @@ TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
             if (random() < 0.5) path.addEllipse(QRectF(random() * 20, random() * 20, 3, 7));
             break;
         }
-        // Mostly within the limit, some across its edges (the painter's road).
-        path.translate(random() * 100 - 5, random() * 70 - 5);
-        std::vector<gdi::Dc::Span> spans;
-        kept.rasterise(path, limit, spans);
-        const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(path, limit);
-        ASSERT_EQ(spans.size(), fresh.size()) << "case " << i;
-        for (std::size_t k = 0; k < spans.size(); ++k)
-            ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
-                        spans[k].x1 == fresh[k].x1)
-                << "case " << i << " run " << k;
-        compared += long(spans.size());
+        // Mostly within the limit, some across its edges (the painter's road);
+        // moved as a new path, and moved while rasterised (some by whole
+        // pixels and halves, so that its sides fall on pixel edges).
+        const double dx = i % 8 == 7 ? std::round(random() * 200) / 2 - 5 : random() * 100 - 5;
+        const double dy = i % 8 == 7 ? std::round(random() * 140) / 2 - 5 : random() * 70 - 5;
+        const QPainterPath moved = path.translated(dx, dy);
+        const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(moved, limit);
+        for (const bool whole : {true, false}) {
+            std::vector<gdi::Dc::Span> spans;
+            if (whole)
+                kept.rasterise(moved, limit, spans);
+            else
+                kept.rasteriseMoved(path, path.boundingRect(), dx, dy, limit, spans);
+            ASSERT_EQ(spans.size(), fresh.size()) << "case " << i << (whole ? "" : " moved");
+            for (std::size_t k = 0; k < spans.size(); ++k)
+                ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
+                            spans[k].x1 == fresh[k].x1)
+                    << "case " << i << (whole ? "" : " moved") << " run " << k;
+            compared += long(spans.size());
+        }
     }
     kept.finish();
-    EXPECT_GT(compared, 50000);
+    EXPECT_GT(compared, 100000);
 }
 
 } // namespace
