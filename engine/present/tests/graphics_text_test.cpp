@@ -828,15 +828,20 @@ std::vector<gdi::Dc::Span> freshMaskSpans(const QPainterPath& path, const QRect&
     return out;
 }
 
+// Numbers in [0, 1), the same on every platform.
+struct UnitRandom {
+    std::uint32_t seed;
+    double operator()() {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    }
+};
+
 // Glyphs of the sounding and symbol faces, turned to any angle and placed
 // anywhere (also across the limit's edges), one after another on the kept
 // mask and its open painter: each gives the pixels a fresh mask gives.
 TEST_F(GraphicsText, TurnedGlyphsOnTheKeptMaskAreThoseOfAFreshMask) {
-    std::uint32_t seed = 7;
-    const auto random = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / double(1 << 24);
-    };
+    UnitRandom random{7};
     const QRect limit(0, 0, 90, 70);
     long compared = 0;
     GdPathRasteriser& kept = GdPathRasteriser::instance();
@@ -878,11 +883,7 @@ namespace {
 // placed at fractions of a pixel, tangles of curves and lines that cross
 // themselves under both fill rules, boxes, and outlines left open.
 TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
-    std::uint32_t seed = 61;
-    const auto random = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / double(1 << 24);
-    };
+    UnitRandom random{61};
     const QRect limit(0, 0, 120, 90);
     GdPathRasteriser& kept = GdPathRasteriser::instance();
     std::vector<const GdFace*> faces;
