@@ -20,6 +20,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TOS::TLocker& KV71GeometryLock() {
     static TOS::TLocker lock;
     return lock;
@@ -42,6 +46,27 @@ std::int32_t clamp32(double v) {
     const std::int64_t down = (frac < -0.5) | ((frac == -0.5) & odd);
     return static_cast<std::int32_t>(i + up - down);
 }
+
+// clamp32 where the processor's conversion rounds to nearest, ties to even
+// (the SSE rounding mode the program starts with): one instruction for the
+// rounding instead of a dozen. `nearestEven()` says whether it does.
+#if defined(__SSE2__)
+bool nearestEven() {
+    return (_mm_getcsr() & 0x6000u) == 0;
+}
+std::int32_t clamp32Nearest(double v) {
+    if (!(v >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(_mm_cvtsd_si64(_mm_set_sd(v)));
+}
+#else
+bool nearestEven() {
+    return false;
+}
+std::int32_t clamp32Nearest(double v) {
+    return clamp32(v);
+}
+#endif
 
 // A clip rectangle in whole metres, borders included, with the rectangle of
 // cell units that holds every cell point that may lie in it (a quick test
@@ -163,10 +188,11 @@ void updateCover(GeometryState& s, const TGeoCell* cell, const GeoRect& window) 
 struct Placer {
     const TGeoCell* cell;
     double centreX, centreY, unitsX, unitsY;
+    bool nearest = nearestEven(); // clamp32Nearest rounds as clamp32
 
+    std::int32_t round(double v) const { return nearest ? clamp32Nearest(v) : clamp32(v); }
     Point metres(KV71LocalPoint p) const {
-        return Point{clamp32(p.x * cell->xScale + cell->xMin),
-                     clamp32(p.y * cell->yScale + cell->yMin)};
+        return Point{round(p.x * cell->xScale + cell->xMin), round(p.y * cell->yScale + cell->yMin)};
     }
     MetreRect box(const KV71Edge& e) const {
         const Point lo = metres(KV71LocalPoint{e.minX, e.minY});
@@ -177,7 +203,7 @@ struct Placer {
         // wrapCircumference(m.x, -centreX), inline: this runs for every point.
         const double x = wrapAboveLow(m.x + -centreX, -kSphereHalfCircumference,
                                       kSphereCircumference);
-        return Point{clamp32(x * unitsX), clamp32((m.y - centreY) * unitsY)};
+        return Point{round(x * unitsX), round((m.y - centreY) * unitsY)};
     }
 };
 
