@@ -284,9 +284,9 @@ void gdPathSpans(const QPainterPath& path, const QRect& limit, std::vector<gdi::
     r.finish();
 }
 
-const GdGlyphCache::ByteGlyph& GdGlyphCache::byteGlyph(const GdFace& face, unsigned char byte) {
+const GdGlyphCache::ByteGlyph& GdGlyphCache::findByteGlyph(const GdFace& face,
+                                                            unsigned char byte) {
     ByteGlyph& g = bytes_[byte];
-    if (known_[byte]) return g;
     const char c = static_cast<char>(byte);
     const QList<quint32> glyphs = face.raw.glyphIndexesForString(gdFaceText(face, &c, 1));
     g.glyph = glyphs.isEmpty() ? 0 : glyphs[0];

@@ -80,7 +80,9 @@ class GdGlyphCache {
         quint32 glyph = 0;
         int advance = 0;
     };
-    const ByteGlyph& byteGlyph(const GdFace& face, unsigned char byte);
+    const ByteGlyph& byteGlyph(const GdFace& face, unsigned char byte) {
+        return known_[byte] ? bytes_[byte] : findByteGlyph(face, byte);
+    }
 
     // A glyph's outline in pixels, origin at the pen position on the
     // baseline, y down.
@@ -99,6 +101,7 @@ class GdGlyphCache {
     int cellHeight(const GdFace& face);
 
   private:
+    const ByteGlyph& findByteGlyph(const GdFace& face, unsigned char byte);
     void measure(const GdFace& face);
 
     std::array<ByteGlyph, 256> bytes_{};
