@@ -47,13 +47,22 @@ struct Sample {
         rect = map->window;
 
         static const std::uint32_t codes[] = {15, 16, 17, 18, 19, 20, 200};
-        const TGdbFormula buoysOnly{0, 0xFFFFFFFFu, 0xFFFFFFFFu, -1,      -1, 1,
-                                    7, codes,       0,           nullptr, 1};
+        const TGdbFormula buoysOnly{.kind = 0,
+                                    .maskA = 0xFFFFFFFFu,
+                                    .maskB = 0xFFFFFFFFu,
+                                    .firstLayer = -1,
+                                    .lastLayer = -1,
+                                    .ascending = 1,
+                                    .includeCount = 7,
+                                    .include = codes,
+                                    .excludeCount = 0,
+                                    .exclude = nullptr,
+                                    .options = 1};
         TGdbQuery query(*db);
         query.open(rect, 50000ul, &buoysOnly);
         MapObject reuse(egtEmpty, -1);
         while (GdbObject* o = query.next())
-            if (MapObject* g = o->newMapObject(map.get(), rect, &reuse); g && g->type == egtPoint) {
+            if (MapObject* g = o->fillMapObject(map.get(), rect, reuse); g && g->type == egtPoint) {
                 Point p{g->bounds.left, g->bounds.top};
                 map->win->Map2Win(&p, &p, 1);
                 buoys.push_back(p);

@@ -25,9 +25,9 @@
 #include "SampleViews.h"
 
 #include "TideWave.h"
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/KVViewerMDIClient.h"
 #include "chart/TMapWindow.h"
 #include "kv71/TKV71Db.h"

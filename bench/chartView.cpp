@@ -313,8 +313,7 @@ void BM_QueryWithGeometry(benchmark::State& state) {
         objects = 0;
         while (GdbObject* o = query.next()) {
             ++objects;
-            MapObject* m = o->newMapObject(view.map(), window, &reuse);
-            if (m && m != &reuse) delete m;
+            o->fillMapObject(view.map(), window, reuse);
         }
         query.close();
     }

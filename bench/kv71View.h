@@ -16,7 +16,17 @@
 namespace kv71view {
 
 // The drawing pass's formula: all classes, ascending priorities.
-inline const TGdbFormula drawing{0, 0xFFFFFFFFu, 0x0FFFFFFFu, 2, 1, 1, 0, nullptr, 0, nullptr, 0};
+inline const TGdbFormula drawing{.kind = 0,
+                                 .maskA = 0xFFFFFFFFu,
+                                 .maskB = 0x0FFFFFFFu,
+                                 .firstLayer = 2,
+                                 .lastLayer = 1,
+                                 .ascending = 1,
+                                 .includeCount = 0,
+                                 .include = nullptr,
+                                 .excludeCount = 0,
+                                 .exclude = nullptr,
+                                 .options = 0};
 
 // One view over the map's window at 1:50,000: the objects answered and those
 // with geometry (newMapObject into reuse, when geometry is asked for).
@@ -27,7 +37,7 @@ inline std::pair<long, long> view(TKV71Db& db, Map* map, bool geometry, MapObjec
     long objects = 0, drawn = 0;
     while (GdbObject* o = query.next()) {
         ++objects;
-        if (geometry && o->newMapObject(map, window, &reuse)) ++drawn;
+        if (geometry && o->fillMapObject(map, window, reuse)) ++drawn;
     }
     query.close();
     return {objects, drawn};

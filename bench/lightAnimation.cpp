@@ -11,7 +11,7 @@
 //                      chart picture (report)
 #include "programFrame.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/LightAnimation.h"
 #include "chart/TMapWindow.h"
 

@@ -18,12 +18,12 @@
 //                      own-ship overlay with the route and its rubber band)
 #include "programFrame.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "dialogs/TObjView.h"
 #include "dialogs/TObjectInfoDialog.h"
 #include "kv71/TKV71Db.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "ui/DialogTask.h"
 #include "ui/Modal.h"
 

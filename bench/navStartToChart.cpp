@@ -19,7 +19,7 @@
 // tides), the frame with its MDI client and chart window, the ports; the
 // picture ends the loop and the program stops as it does on quit.
 #include "app/KVViewerApp.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/KVViewerMDIClient.h"
 #include "chart/TMapWindow.h"
 #include "ui/Application.h"

@@ -5,8 +5,8 @@
 // ordered release of them all.
 #include "TideWave.h"
 #include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
-#include "app/ViewerSettings.h"
+#include "model/ViewerPalette.h"
+#include "app/LoadSettings.h"
 #include "os/instanceLocks.h"
 #include "ui/Application.h"
 

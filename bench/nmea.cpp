@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"
 #include "os/tests/PseudoTerminal.h"

@@ -8,7 +8,7 @@
 // STORE_BENCH_DIR.
 #include "programFrame.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "dialogs/TObjectInfoDialog.h"
 #include "store/DbaseWin.h"

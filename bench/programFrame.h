@@ -10,9 +10,9 @@
 
 #include "ChartRenderer.h"
 
-#include "app/TMyFrame.h"
-#include "app/ViewerModule.h"
-#include "app/ViewerPalette.h"
+#include "gadgets/TMyFrame.h"
+#include "resources/ViewerModule.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartPainting.h"
 #include "chart/TMapWindow.h"
 #include "kv71/TKV71Db.h"

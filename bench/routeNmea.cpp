@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "chart/ChartWindowState.h"
-#include "nmea/NavState.h"
+#include "model/ChartWindowState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "nmea/NmeaOutput.h"
 #include "os/Clock.h"

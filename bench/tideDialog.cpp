@@ -5,9 +5,9 @@
 // time and height written into the dialog). Bergen, 21 June 2024, the sample
 // tide data, the sample palette, Qt offscreen.
 #include "TideWave.h"
-#include "app/ViewerPalette.h"
-#include "app/ViewerSettings.h"
-#include "dialogs/TGraphWindow.h"
+#include "model/ViewerPalette.h"
+#include "model/ViewerSettings.h"
+#include "customcontrols/TGraphWindow.h"
 #include "dialogs/TTideDialog.h"
 #include "gdi/RasterDc.h"
 #include "os/Clock.h"

@@ -13,9 +13,9 @@
 //   BM_StoredRoute          the 499-point route read from the store and drawn
 //   BM_TableRoute           the same route drawn from the route table
 //   BM_Track                the 10,000-point track, twenty batches of 500
-#include "app/ViewerModule.h"
+#include "resources/ViewerModule.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "gdi/Bitmap.h"
 #include "gdi/RasterDc.h"

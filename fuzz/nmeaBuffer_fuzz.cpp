@@ -5,7 +5,7 @@
 // delivers them, starting from a fresh navigation state each time. Fixes set
 // a stand-in clock that checks every time it is given.
 #include "nmea/GpsClock.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"
 

@@ -2,7 +2,7 @@
 // the program loads it; the table never numbers more than 256 entries, a
 // palette exists exactly when it numbers any, every entry the palette gets is
 // changeable, and the schemes switch (4 and -1 are refused).
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 
 #include "fuzzFiles.h"
 

@@ -6,6 +6,19 @@
 // factor, g the port's phase lag (radians, Greenwich) and H its amplitude in
 // the height unit of the data files (centimetres in the shipped data).
 //
+// Method and source: the harmonic method of prediction, with Doodson-number
+// constituents, mean-longitude arguments s, h, p, N, p1 linear in time and
+// nodal factors and phases from N, as in P. Schureman, "Manual of Harmonic
+// Analysis and Prediction of Tides", U.S. Coast and Geodetic Survey Special
+// Publication 98 (1958).
+// Accuracy, checked by tests/TideReference_test.cpp against an independent
+// harmonic predictor fed the same constants (tests/reference/predict.mjs,
+// four sample ports of three regimes, four days each from 2019 to 2035):
+// heights within 5 mm or 0.4 % of the day's range, whichever is larger
+// (measured worst 2.0 cm on a 6.9 m day at Liverpool; below 4 mm at the other
+// ports); times of high and low water within one minute (measured worst 0.84).
+// The differences come from the kept tables below.
+//
 // Fidelity notes: the tables below are kept as the system has always had them,
 // because stored predictions and users' expectations rest on them. The M2 and
 // K2 node factors use a0 = 1.004 and 1.0246 (standard tables give 1.0004 and
@@ -72,18 +85,26 @@ const ConstituentNodal& constituentNodal(int row);
 // (below about 0.00073 hours).
 int predictionPointCount(double step);
 
-// Astronomical arguments s, h, p, N, p1 (radians, reduced to [0, 2 pi)) at t
-// hours after 1996-01-01 00:00 UTC.
+// Astronomical arguments s, h, p, N, p1 (radians, reduced to [0, 2 pi)): the
+// mean longitudes of the moon, the sun, the lunar perigee, the moon's node and
+// the solar perigee, each a value at the epoch plus a rate.
+//   hours  hours after 1996-01-01 00:00 UTC (negative before it).
 struct AstronomicalArguments {
     double s, h, p, N, p1;
 };
 AstronomicalArguments astronomicalArguments(double hours);
 
-// Fills predictionPointCount(step) heights starting at `hours` (hours after
-// 1996-01-01 00:00 UTC, any hour of the day), step hours apart, into values
-// (room for capacity floats). Returns the number of points, or -1 when the step is refused or
-// capacity is too small. resetTables() must have run since the last
-// prediction and the port must be set.
+// Fills predictionPointCount(step) heights, step hours apart, into values.
+//   values    out: heights in the data files' unit (centimetres above chart
+//             datum in the shipped data).
+//   capacity  room in values, in floats; below the point count is refused.
+//   hours     the first point: hours after 1996-01-01 00:00 UTC, any hour of
+//             the day (a port's local midnight).
+//   step      hours between points, > 0 and at least about 0.00073 (see
+//             predictionPointCount); anything else is refused.
+// Returns the number of points, or -1 when refused (values untouched).
+// resetTables() must have run since the last prediction and the port must be
+// set.
 int predictTide(float* values, int capacity, double hours, double step);
 
 } // namespace flodwave

@@ -1,23 +1,25 @@
 #include "app/KVViewerApp.h"
 
 #include "TideWave.h"
-#include "app/HelpCommand.h"
+#include "app/LoadSettings.h"
 #include "app/StatusNotes.h"
-#include "app/TMyFrame.h"
-#include "app/ViewerModule.h"
-#include "app/ViewerPalette.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartWindowState.h"
+#include "chart/ChartFrames.h"
+#include "chart/ChartKeyHook.h"
 #include "chart/KVViewerMDIClient.h"
+#include "dialogs/HelpCommand.h"
+#include "gadgets/TMyFrame.h"
 #include "kv71/TKV71Db.h"
-#include "kv71/chartFiles.h"
 #include "kv71/TKV71Dictionary.h"
+#include "kv71/chartFiles.h"
 #include "kv71/dictionaryTables.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerPalette.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
 #include "os/instanceLocks.h"
 #include "presentation/TPresLib.h"
+#include "resources/ViewerModule.h"
 #include "serial/SerialPorts.h"
 #include "ui/Gadgets.h"
 #include "ui/MessageBox.h"
@@ -39,8 +41,6 @@ constexpr int kPortCount = 6;
 
 struct Hooks {
     TViewerAppFactory factory;
-    TChartKeyHandler keyHandler;
-    bool frameIconic = false, frameZoomed = false;
 };
 
 Hooks& hooks() {
@@ -149,8 +149,7 @@ void KVViewerApp::InitMainWindow() {
 
 bool KVViewerApp::ProcessAppMsg(ui::MSG& msg) {
     if (frame_ && frame_->IsWindow()) NoteFrameStates(frame_->IsIconic(), frame_->IsZoomed());
-    const Hooks& h = hooks();
-    if (msg.message == ui::WM_KEYDOWN && h.keyHandler) return h.keyHandler(msg);
+    if (msg.message == ui::WM_KEYDOWN) return GiveKeyToChart(msg);
     return false;
 }
 
@@ -169,6 +168,10 @@ void KVViewerApp::CmHelp() {
     RunHelpCommand(ViewerSettings().helpCommand);
 }
 
+ui::TWindow* KVViewerApp::FrameWindow() const {
+    return frame_;
+}
+
 KVViewerApp* GetViewerApp() {
     return dynamic_cast<KVViewerApp*>(ui::GetApplicationObject());
 }
@@ -179,23 +182,6 @@ void SetViewerAppFactory(TViewerAppFactory factory) {
 
 std::unique_ptr<KVViewerApp> MakeViewerApp() {
     return hooks().factory ? hooks().factory() : std::make_unique<KVViewerApp>();
-}
-
-void SetChartKeyHandler(TChartKeyHandler handler) {
-    hooks().keyHandler = std::move(handler);
-}
-
-bool FrameIsIconic() {
-    return hooks().frameIconic;
-}
-
-bool FrameIsZoomed() {
-    return hooks().frameZoomed;
-}
-
-void NoteFrameStates(bool iconic, bool zoomed) {
-    hooks().frameIconic = iconic;
-    hooks().frameZoomed = zoomed;
 }
 
 std::string ChartRootProblem(const std::string& chartRoot) {
@@ -212,36 +198,4 @@ std::string ChartRootProblem(const std::string& chartRoot) {
                "); kartet blir tomt";
     ::closedir(folder);
     return "";
-}
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    const std::int64_t p = std::int64_t(a) * b;
-    const bool negative = (p < 0) != (c < 0);
-    const std::int64_t magnitude = p < 0 ? -p : p, divisor = c < 0 ? -std::int64_t(c) : c;
-    const std::int64_t q = (magnitude + divisor / 2) / divisor;
-    return static_cast<int>(negative ? -q : q);
-}
-
-void FatalError(const char* text) {
-    ui::MessageBox(nullptr, text, "ERROR !!",
-                   ui::MB_TASKMODAL | ui::MB_ICONHAND | ui::MB_SETFOREGROUND);
-    // The program ends in failure: a script or a service manager must see it.
-    ui::PostQuitMessage(1);
-}
-
-void ShowStatusText(const char* format, ...) {
-    const KVViewerApp* app = GetViewerApp();
-    TMyFrame* frame = app ? app->GetFrame() : nullptr;
-    // Without the program's application (tests), the main window's frame.
-    if (!frame)
-        if (const ui::TApplication* a = ui::GetApplicationObject())
-            frame = FrameOfWindow(a->GetMainWindow());
-    if (!frame || !frame->GetStatusBar()) return;
-    char text[1000];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    frame->GetStatusBar()->SetText(text);
 }

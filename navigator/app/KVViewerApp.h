@@ -1,7 +1,6 @@
 // The navigation program's application: the chart engine's objects and the
 // tides for the run, the frame with its bars, the program's commands 120 and
-// 135, the key hook of the chart window, and the two helpers every part of
-// the program uses to report: FatalError and ShowStatusText.
+// 135, and the key hook that gives key presses to the chart window.
 //
 //   LoadSettings();            // SOLVNV.INI
 //   KVViewerApp app;           // palette, dictionary, presentation, chart database, tides
@@ -25,6 +24,8 @@
 // when they were loaded.
 #pragma once
 
+#include "model/ViewerIds.h"
+#include "model/ViewerProgram.h"
 #include "ui/Application.h"
 
 #include <functional>
@@ -42,11 +43,9 @@ class TMDIClient;
 class TTooltip;
 } // namespace ui
 
-// Commands of the application.
-inline constexpr int CM_FOLLOW_OWN_SHIP = 120;
-inline constexpr int CM_HELP = 135;
+// The application's commands are CM_FOLLOW_OWN_SHIP and CM_HELP (model/ViewerIds.h).
 
-class KVViewerApp : public ui::TApplication {
+class KVViewerApp : public ui::TApplication, public TViewerProgram {
   public:
     KVViewerApp();
     ~KVViewerApp() override;
@@ -69,7 +68,7 @@ class KVViewerApp : public ui::TApplication {
 
     TKV71Dictionary* GetDictionary() const { return dictionary_.get(); }
     TPresLib* GetPresLib() const { return presLib_.get(); }
-    TKV71Db* GetChartDb() const { return chartDb_.get(); }
+    TKV71Db* GetChartDb() const override { return chartDb_.get(); }
     KV71HosEntry* GetHosTable() const { return hosTable_; }
     bool TidesAvailable() const { return tidesAvailable_; }
     int PixelsPerMetreX() const { return pixelsPerMetreX_; }
@@ -78,7 +77,8 @@ class KVViewerApp : public ui::TApplication {
     bool IsNT() const { return platformId_ == 2; }
     // The frame, once InitMainWindow has made it.
     TMyFrame* GetFrame() const { return frame_; }
-    ui::TTooltip* GetTooltip() const { return tooltip_; }
+    ui::TWindow* FrameWindow() const override;
+    ui::TTooltip* GetTooltip() const override { return tooltip_; }
 
     // Command 120: following own ship, on or off.
     void CmFollowOwnShip();
@@ -121,34 +121,7 @@ using TViewerAppFactory = std::function<std::unique_ptr<KVViewerApp>()>;
 void SetViewerAppFactory(TViewerAppFactory factory);
 std::unique_ptr<KVViewerApp> MakeViewerApp();
 
-// The key handling of the chart window: every key press (WM_KEYDOWN) the
-// application's hook sees goes there; true swallows it. The chart window
-// registers it when it is made and takes it back (an empty function) when it
-// goes; until then keys go their usual way.
-using TChartKeyHandler = std::function<bool(const ui::MSG& msg)>;
-void SetChartKeyHandler(TChartKeyHandler handler);
-
-// The frame's states as the hook last noted them.
-bool FrameIsIconic();
-bool FrameIsZoomed();
-// Notes the frame's states as the hook does before each message (tests note
-// states of their own).
-void NoteFrameStates(bool iconic, bool zoomed);
-
-// A fatal error: the box "ERROR !!" with the text (task-modal, stop icon,
-// brought to the front), then the quit message with code 1, so the program
-// ends with status 1.
-void FatalError(const char* text);
-
 // What is wrong with the chart root of the settings (Windows-1252, naming the
 // folder as written and where it was looked for), or "" when it is a folder
 // that can be read.
 std::string ChartRootProblem(const std::string& chartRoot);
-
-// a x b / c rounded to the nearest (halves away from zero), without overflow;
-// -1 when c is 0.
-int MulDiv(int a, int b, int c);
-
-// Formats the text (printf-style, Windows-1252, at most 999 characters are
-// kept) into the frame's status bar; nothing when there is no frame.
-void ShowStatusText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,7 +1,7 @@
 // The navigation program's entry, called by the window layer's main.
 #include "app/KVViewerApp.h"
 #include "app/OutsidePrograms.h"
-#include "app/ViewerSettings.h"
+#include "app/LoadSettings.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"

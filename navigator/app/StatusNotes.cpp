@@ -1,7 +1,7 @@
 #include "app/StatusNotes.h"
 
-#include "app/KVViewerApp.h"
-#include "chart/ChartWindowState.h"
+#include "gadgets/TMyFrame.h"
+#include "model/ChartWindowState.h"
 #include "os/codePage.h"
 #include "ui/Application.h"
 

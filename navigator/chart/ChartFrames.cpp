@@ -61,3 +61,12 @@ ClientPoint ClientPointOf(Map& map, const GeoPoint& g, const ui::TRect& client) 
 double NrmToDegrees(std::int32_t angle) {
     return angle * kDegreesPerNrm;
 }
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    const std::int64_t p = std::int64_t(a) * b;
+    const bool negative = (p < 0) != (c < 0);
+    const std::int64_t magnitude = p < 0 ? -p : p, divisor = c < 0 ? -std::int64_t(c) : c;
+    const std::int64_t q = (magnitude + divisor / 2) / divisor;
+    return static_cast<int>(negative ? -q : q);
+}

@@ -18,27 +18,13 @@
 #pragma once
 
 #include "geo/GeoPoint.h"
+#include "model/ChartPoints.h"
 #include "ui/Types.h"
 
 class Map;
 namespace ui {
 class TWindow;
 }
-
-struct ClientPoint {
-    int x = 0, y = 0;
-    bool operator==(const ClientPoint&) const = default;
-};
-
-struct ChartPoint {
-    int x = 0, y = 0;
-    bool operator==(const ChartPoint&) const = default;
-};
-
-struct ScreenPoint {
-    int x = 0, y = 0;
-    bool operator==(const ScreenPoint&) const = default;
-};
 
 // The client centre of a client rectangle: ((left + right + 1) / 2,
 // (top + bottom + 1) / 2).
@@ -62,3 +48,7 @@ ClientPoint ClientPointOf(Map& map, const GeoPoint& g, const ui::TRect& client);
 // A binary angle in degrees, taken as signed (binary angle x 360 / 2^32, the
 // factor 8.381903171539305e-8): [-180, 180).
 double NrmToDegrees(std::int32_t angle);
+
+// a x b / c rounded to the nearest (halves away from zero), without overflow;
+// -1 when c is 0. Screen sizes become pixels per metre with it.
+int MulDiv(int a, int b, int c);

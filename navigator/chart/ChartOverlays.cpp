@@ -1,13 +1,14 @@
 #include "chart/ChartOverlays.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerSettings.h"
 #include "chart/ChartPainting.h"
 #include "chart/TMapWindow.h"
-#include "dialogs/ReadoutText.h"
+#include "chart/UserObjectCodes.h"
 #include "dialogs/TMapDialog.h"
+#include "gadgets/ReadoutText.h"
+#include "gadgets/TMyFrame.h"
 #include "geo/geodesy.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
+#include "model/ViewerSettings.h"
 #include "proj/Map.h"
 #include "runtime/intmath.h"
 
@@ -28,11 +29,6 @@ constexpr int kTickFrom = 3, kTickTo = 10, kCrossHalf = 20;
 // there: the symbol's coordinates are held within it, so that no sum
 // overflows (a far position's client point saturates).
 constexpr int kFarOff = 1 << 30;
-// Store passes of the user-object overlay.
-constexpr int kSymbolsWithLabels = 105, kRouteSet = 2;
-constexpr int kTrackType = 1, kRouteType = 2;
-// Route states: 1 a route is active, 2 one is being placed, 3 edited.
-constexpr int kRoutePlaced = 2, kRouteEdited = 3;
 
 int held(long double v) {
     if (!std::isfinite(v)) return 0; // a speed or course that is no number
@@ -214,7 +210,7 @@ Point TMapWindow::DrawTrackOverlay(gdi::Dc& dc, Map* map_, bool draw) {
     if (s.recordedRouteId != 0) {
         // The route being recorded is the store's to draw; the overlay keeps
         // only the point its piece starts from.
-        if (draw) DrawUserObject(dc, kTrackType, s.recordedRouteId);
+        if (draw) DrawUserObject(dc, kDrawTracks, s.recordedRouteId);
         return Point{s.lastLoggedPoint.x, s.lastLoggedPoint.y};
     }
     if (!ChartSettings().trackSwitch) return Point{0, 0};
@@ -248,14 +244,14 @@ void TMapWindow::DrawUserObjectOverlay(gdi::Dc& dc) {
     }
 
     DrawUserObjectsOfKind(dc, kSymbolsWithLabels);
-    if (s.shownTrackId != 0) DrawUserObject(dc, kTrackType, s.shownTrackId);
+    if (s.shownTrackId != 0) DrawUserObject(dc, kDrawTracks, s.shownTrackId);
     // While a route is placed or edited the own-ship overlay draws it.
     const bool editing = s.routeState == kRoutePlaced || s.routeState == kRouteEdited;
     if (editing) return;
     if (s.activeRouteId != 0)
-        DrawUserObject(dc, kRouteType, s.activeRouteId);
+        DrawUserObject(dc, kDrawRoutes, s.activeRouteId);
     else if (s.routeTableFill)
-        DrawUserObjectsOfKind(dc, kRouteSet); // a route is being chosen
+        DrawUserObjectsOfKind(dc, kDrawRoutes); // a route is being chosen
 }
 
 void TMapWindow::DrawOwnShipOverlay(gdi::Dc& dc, int x, int y, bool newPosition) {

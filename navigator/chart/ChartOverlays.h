@@ -40,7 +40,7 @@
 #pragma once
 
 #include "chart/ChartFrames.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "gdi/DisplayList.h"
 #include "gdi/RasterDc.h"
 #include "gdi/XY.h"

@@ -1,10 +1,11 @@
 #include "chart/ChartPainting.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
-#include "chart/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "chart/WaitCursor.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerPalette.h"
+#include "model/ViewerIds.h"
+#include "model/ViewerProgram.h"
 
 #include "TideWave.h"
 #include "gdi/Bitmap.h"
@@ -24,8 +25,8 @@ static_assert(kChartPassCategoryCount == kDisplayCategoryCount);
 
 namespace {
 
-// Message to the main window asking for the route overlay; its wParam.
-constexpr ui::UINT kRouteOverlayMessage = 301;
+// The wParam of the route overlay's message to the main window
+// (kRouteOverlayMessage).
 constexpr ui::WPARAM kRouteOverlayKind = 2;
 
 constexpr int kGridCategory = 16;
@@ -94,8 +95,8 @@ TChartPassOptions ChartPassOptionsOf(const TMapWindow& window) {
 
 TGeoDb* ChartDatabase() {
     if (chartDatabaseSet) return chartDatabaseOverride;
-    const KVViewerApp* app = GetViewerApp();
-    return app ? app->GetChartDb() : nullptr;
+    const TViewerProgram* program = ViewerProgram();
+    return program ? program->GetChartDb() : nullptr;
 }
 
 void SetChartDatabase(TGeoDb* database) {
@@ -126,7 +127,7 @@ void PaintOverlays(TMapWindow& window, gdi::Dc& dc, bool erase, const ui::TRect&
 }
 
 void DrawTideMarks(gdi::Dc& dc, Map* map, const ui::TRect& view, double displayScale) {
-    if (ChartWindowState().tideFlag != 2 || !map) return;
+    if (ChartWindowState().tideFlag != kTideMarksDrawn || !map) return;
     const int ports = TD_GetNumPorts();
     if (ports <= 0) return;
 

@@ -1,9 +1,9 @@
 #include "chart/KVViewerMDIClient.h"
 
 #include "ViewerExchange.h"
-#include "app/ViewerPalette.h"
-#include "chart/ChartLevels.h"
-#include "chart/ChartWindowState.h"
+#include "model/ViewerPalette.h"
+#include "chart/pass/ChartLevels.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "ui/Screen.h"
 
@@ -68,7 +68,7 @@ KVViewerMDIClient::~KVViewerMDIClient() {
 
 void KVViewerMDIClient::SetupWindow() {
     TMDIClient::SetupWindow();
-    SelectLevel(118);
+    SelectLevel(kLastLevelCommand);
 }
 
 // The frame's command state needs no call: the window layer runs every

@@ -15,16 +15,13 @@
 // in order, so the second COLOR_BTNSHADOW value is the one kept).
 #pragma once
 
+#include "model/ViewerIds.h"
 #include "ui/Frame.h"
 
 #include <array>
 #include <functional>
 
 class TMapWindow;
-
-// Commands of the illumination schemes: day, dusk, night, dark night.
-inline constexpr int CM_SCHEME_DAY = 102, CM_SCHEME_DUSK = 103, CM_SCHEME_NIGHT = 104,
-                     CM_SCHEME_DARK_NIGHT = 105;
 
 inline constexpr int kSchemeColourCount = 10;
 inline constexpr std::array<int, kSchemeColourCount> kSchemeColourElements = {

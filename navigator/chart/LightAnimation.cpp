@@ -21,6 +21,10 @@ constexpr float kLargestTenths = 1000000;
 
 constexpr int kFullTurn = 3600; // tenths of a degree
 
+// A light's first colour (attribute 59) that has a mark pen of its own: red
+// and green; every other colour has the third.
+constexpr std::uint8_t kRedLight = 3, kGreenLight = 4;
+
 // The mark's box and the pixels its erase copies back.
 constexpr int kMarkLeft = 4, kMarkTop = 5, kMarkRight = 5, kMarkBottom = 4;
 constexpr int kEraseLeft = 7, kEraseTop = 8, kEraseSize = 15;
@@ -92,18 +96,13 @@ std::uint8_t classOfPeriod(std::int32_t period) {
 
 // A mark's pen by its colour code.
 const gdi::Pen& markPen(const TMapPens& pens, std::uint8_t colourCode) {
-    const TMapPen role = colourCode == 3   ? TMapPen::Mark2
-                         : colourCode == 4 ? TMapPen::Mark4
-                                           : TMapPen::Mark11;
+    const TMapPen role = colourCode == kRedLight     ? TMapPen::Mark2
+                         : colourCode == kGreenLight ? TMapPen::Mark4
+                                                     : TMapPen::Mark11;
     return pens[static_cast<std::size_t>(role)];
 }
 
 } // namespace
-
-TLightAnimation& LightAnimation() {
-    static TLightAnimation animation;
-    return animation;
-}
 
 std::span<const std::uint8_t> RhythmTable(int rhythmClass) {
     if (rhythmClass < 0 || rhythmClass >= kRhythmClassCount) return {};
@@ -233,7 +232,17 @@ void ClearLightTable(TLightAnimation& animation) {
 }
 
 TGdbFormula LightQueryFormula(std::uint32_t displayMaskA) {
-    return {0, displayMaskA, 0xFFFFFFFFu, 2, 1, 1, 1, kLightClasses, 0, nullptr, 0};
+    return {.kind = 0,
+            .maskA = displayMaskA,
+            .maskB = 0xFFFFFFFFu,
+            .firstLayer = 2,
+            .lastLayer = 1,
+            .ascending = 1,
+            .includeCount = 1,
+            .include = kLightClasses,
+            .excludeCount = 0,
+            .exclude = nullptr,
+            .options = 0};
 }
 
 bool LightLitAt(const TLightEntry& entry,

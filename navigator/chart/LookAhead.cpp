@@ -1,6 +1,6 @@
 #include "chart/LookAhead.h"
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "chart/MapWindowRules.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "runtime/intmath.h"
 
 #include <cmath>

@@ -18,28 +18,10 @@
 //   box->Create(); // at the chart window's right edge, and kept there
 #pragma once
 
+#include "resources/ToolBoxButtons.h"
 #include "ui/Gadgets.h"
 
-#include <span>
 #include <vector>
-
-// One button of the tool box.
-struct TToolBoxButton {
-    int glyph;   // bitmap of the program's module
-    int command; // the command, also the gadget's id
-    ui::TButtonGadget::TType type;
-    const char* tip; // tool tip (Windows-1252)
-};
-
-// The optional buttons.
-inline constexpr int kReliefCommand = 131, k3DViewCommand = 132;
-
-// Every button of the box in its order, the optional ones included.
-std::span<const TToolBoxButton> ToolBoxButtons();
-
-// The buttons a box has: all of them, less 131 without the exchange library
-// and 132 without the 3D view.
-std::vector<TToolBoxButton> ToolBoxButtonsFor(bool exchangeLoaded, bool viewAvailable);
 
 class TFloatingToolBox : public ui::TToolBox {
   public:

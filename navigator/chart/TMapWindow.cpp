@@ -1,8 +1,8 @@
 #include "chart/TMapWindow.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerModule.h"
-#include "chart/ChartLevels.h"
+#include "chart/ChartKeyHook.h"
+#include "chart/pass/ChartLevels.h"
+#include "resources/ViewerModule.h"
 #include "ui/Dialog.h"
 
 #include <utility>
@@ -14,21 +14,28 @@ TMapWindow* keyWindow = nullptr;
 
 } // namespace
 
+// clang-format off
 DEFINE_RESPONSE_TABLE1(TMapWindow, ui::TMDIChild)
-EV_WM_PAINT, EV_WM_TIMER, EV_WM_KEYDOWN, EV_WM_MBUTTONDOWN, EV_WM_PARENTNOTIFY,
-    EV_WM_MOUSEMOVE, EV_WM_LBUTTONDOWN, EV_WM_RBUTTONDOWN, EV_WM_SIZE, EV_WM_MDIACTIVATE,
-    // The floating tool box's commands; 120 is the application's, its check
-    // the chart window's.
-    EV_COMMAND(97, CmChooseRoute), EV_COMMAND_ENABLE(97, CeChooseRoute),
-    EV_COMMAND(52, CmChangeRoute), EV_COMMAND_ENABLE(52, CeChangeRoute), EV_COMMAND(53, CmNewRoute),
-    EV_COMMAND_ENABLE(53, CeNewRoute), EV_COMMAND(55, CmEndEditing),
-    EV_COMMAND_ENABLE(55, CeEndEditing), EV_COMMAND(56, CmDelete), EV_COMMAND_ENABLE(56, CeDelete),
-    EV_COMMAND(57, CmPlaceSymbols), EV_COMMAND_ENABLE(57, CePlaceSymbols),
-    EV_COMMAND(119, CmObjectInfo), EV_COMMAND_ENABLE(119, CeObjectInfo),
-    EV_COMMAND(108, CmIllumination), EV_COMMAND_ENABLE(108, CeIllumination),
-    EV_COMMAND(131, CmRelief), EV_COMMAND_ENABLE(131, CeRelief), EV_COMMAND(132, Cm3DView),
-    EV_COMMAND_ENABLE(132, Ce3DView), EV_COMMAND_ENABLE(120, CeFollowOwnShip), EV_COMMAND(134, CmSoundings),
-    EV_COMMAND_ENABLE(134, CeSoundings), END_RESPONSE_TABLE;
+EV_WM_PAINT, EV_WM_TIMER, EV_WM_KEYDOWN, EV_WM_MBUTTONDOWN, EV_WM_PARENTNOTIFY, EV_WM_MOUSEMOVE,
+    EV_WM_LBUTTONDOWN, EV_WM_RBUTTONDOWN, EV_WM_SIZE, EV_WM_MDIACTIVATE,
+    // The floating tool box's commands; CM_FOLLOW_OWN_SHIP is the
+    // application's, its check the chart window's.
+    EV_COMMAND(CM_CHOOSE_ROUTE, CmChooseRoute), EV_COMMAND_ENABLE(CM_CHOOSE_ROUTE, CeChooseRoute),
+    EV_COMMAND(CM_CHANGE_ROUTE, CmChangeRoute), EV_COMMAND_ENABLE(CM_CHANGE_ROUTE, CeChangeRoute),
+    EV_COMMAND(CM_NEW_ROUTE, CmNewRoute), EV_COMMAND_ENABLE(CM_NEW_ROUTE, CeNewRoute),
+    EV_COMMAND(CM_END_EDITING, CmEndEditing), EV_COMMAND_ENABLE(CM_END_EDITING, CeEndEditing),
+    EV_COMMAND(CM_DELETE, CmDelete), EV_COMMAND_ENABLE(CM_DELETE, CeDelete),
+    EV_COMMAND(CM_PLACE_SYMBOLS, CmPlaceSymbols),
+    EV_COMMAND_ENABLE(CM_PLACE_SYMBOLS, CePlaceSymbols),
+    EV_COMMAND(CM_OBJECT_INFO, CmObjectInfo), EV_COMMAND_ENABLE(CM_OBJECT_INFO, CeObjectInfo),
+    EV_COMMAND(CM_ILLUMINATION, CmIllumination),
+    EV_COMMAND_ENABLE(CM_ILLUMINATION, CeIllumination),
+    EV_COMMAND(CM_RELIEF, CmRelief), EV_COMMAND_ENABLE(CM_RELIEF, CeRelief),
+    EV_COMMAND(CM_3D_VIEW, Cm3DView), EV_COMMAND_ENABLE(CM_3D_VIEW, Ce3DView),
+    EV_COMMAND(CM_SOUNDINGS, CmSoundings), EV_COMMAND_ENABLE(CM_SOUNDINGS, CeSoundings),
+    EV_COMMAND_ENABLE(CM_FOLLOW_OWN_SHIP, CeFollowOwnShip),
+    END_RESPONSE_TABLE;
+// clang-format on
 
 TMapWindow::TMapWindow(ui::TMDIClient& parent, const char* title, int levelIndex_, double lon,
                        double lat)

@@ -18,8 +18,10 @@
 //   chart->ShowWindow(ui::SW_SHOW);                         // fills the client
 //
 // The members are defined part by part in TMapWindow*.cpp (the timer, the
-// view and keys, the mouse, the commands, the user's objects, editing, route
-// following, the light animation, the position entry) and ChartPainting.cpp.
+// view and keys, the mouse, the chart-object look-up, the commands, the
+// user's objects, editing, route following, the light animation, the
+// position entry) and ChartPainting.cpp. Its dialogs see it as their
+// TMapDialogOwner (dialogs/TMapDialog.h).
 #pragma once
 
 #include "ViewerExchange.h"
@@ -27,13 +29,15 @@
 #include "chart/ChartOverlays.h"
 #include "chart/MapWindowPens.h"
 #include "chart/pass/ChartDrawingPass.h"
+#include "dialogs/TMapDialog.h"
 #include "gdi/RasterDc.h"
-#include "nmea/NavState.h"
 #include "geo/GeoPoint.h"
 #include "geo/GeoRect.h"
 #include "geo/Point.h"
+#include "model/NavState.h"
+#include "model/ViewerIds.h"
+#include "model/storeRecords.h"
 #include "proj/Map.h"
-#include "store/storeRecords.h"
 #include "ui/Frame.h"
 
 #include <cstdint>
@@ -56,14 +60,23 @@ namespace ui {
 class TButtonGadget;
 }
 
-// The chart window's one timer.
-inline constexpr ui::UINT kChartTimerId = 1;
-// Bitmap resource of the symbol strip (also named "SYMBOLS_BG"): 20 x 7 cells
-// of 17 x 17 pixels, row 0 the mask.
-inline constexpr int kSymbolStripBitmap = 200;
+// The symbol strip (bitmap kSymbolStripBitmap, model/ViewerIds.h): 20 x 7
+// cells of 17 x 17 pixels, row 0 the mask.
 inline constexpr int kSymbolStripWidth = 340, kSymbolStripHeight = 119;
 
-class TMapWindow : public ui::TMDIChild {
+// The modes of TMapWindow::PlaceRoutePoint.
+enum PlacingMode : int {
+    kPlaceMoved = 0,     // the cursor moved: the object being placed follows it
+    kPlaceClicked = 1,   // the clicked point is added
+    kPlaceStart = 2,     // the start: the rubber band from own ship to the mouse
+    kPlaceRoutePoint = 9 // a clicked point added to a route, whatever is being placed
+};
+
+// The kinds of leg TMapWindow::DrawLeg draws: a route leg with its arrow, the
+// same with its corridor, a line's leg.
+enum LegType : int { kLegWithArrow = 0, kLegWithCorridor = 2, kLegOfLine = 3 };
+
+class TMapWindow : public ui::TMDIChild, public TMapDialogOwner {
   public:
     // The chart window in the client, with its title (the MDI client gives an
     // empty one), at chart level `levelIndex` (0 to 7) around the centre
@@ -255,7 +268,7 @@ class TMapWindow : public ui::TMDIChild {
     // symbol is 116 or 123. False when it could not be stored (shown).
     bool PlaceSymbol(int symbol, int colour, double depth);
 
-    // --- The mouse, the zoom and the chart look-ups (TMapWindowMouse.cpp) ---
+    // --- The mouse and the zoom (TMapWindowMouse.cpp) ---
     // Clicks and moves come in client points (docs/navigator-mouse.md).
 
     // The view centred at (lon, lat) (degrees, else radians) at the same
@@ -290,6 +303,8 @@ class TMapWindow : public ui::TMDIChild {
     void EvSize(ui::UINT sizeType, const ui::TSize& size);
     // Bit 0 of the flags word: this window is the active MDI child.
     void EvMDIActivate(ui::HWND activated, ui::HWND deactivated);
+
+    // --- The chart-object look-up (TMapWindowLookUp.cpp) ---
     // The chart objects within 10 pixels of the client point, listed in
     // TObjectInfoDialog when a coverage object (code 217) lies there.
     void ShowObjectInfo(const ui::TPoint& point);
@@ -300,6 +315,15 @@ class TMapWindow : public ui::TMDIChild {
     // The node's class name, object name (when it has none yet) and
     // attribute texts from the object.
     void FillObjectNode(GdbObject& object, TObjView& node);
+
+    // --- As its dialogs see it (dialogs/TMapDialog.h) ---
+    ui::TWindow& DialogParent() override { return *this; }
+    ui::TWindow*& ListChooserField() override { return listDlg; }
+    ui::TWindow*& ShortReadoutField() override { return shortReadout; }
+    // Picture 1 drawn again as a paint draws it (chart mapping, PaintOverlays
+    // with erase), the light over it through a map context of detail level 2,
+    // and the picture onto the window (TMapWindowLookUp.cpp).
+    bool ShowLightOnChart(GdbObject& light) override;
 
     // The floating tool box (TFloatingToolBox.h), made at the first call;
     // every call ends the place-symbol and delete-symbol modes and releases
@@ -462,6 +486,8 @@ class TMapWindow : public ui::TMDIChild {
 
     // What one pass over the stored objects carries from object to object.
     struct TObjectPass;
+    // One object drawn or picked: its steps (TMapWindowUserObjects.cpp).
+    class TStoredObject;
     void DrawStoredObject(gdi::Dc& dc, int type, std::int32_t id, TObjectPass& pass);
     // Acts on a hit of one object's point (or leg) at store position `index`;
     // false when the pick is refused and the batch ends.

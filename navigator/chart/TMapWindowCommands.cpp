@@ -7,12 +7,15 @@
 // them. The enablers run at idle, before the MDI client's idle work.
 #include "chart/TMapWindow.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerModule.h"
-#include "chart/ChartWindowState.h"
 #include "chart/TFloatingToolBox.h"
+#include "chart/UserObjectCodes.h"
 #include "dialogs/TF1Dlg.h"
 #include "dialogs/TListDlg.h"
+#include "gadgets/TMyFrame.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerIds.h"
+#include "model/ViewerProgram.h"
+#include "resources/ViewerModule.h"
 #include "route/RouteFollowing.h"
 #include "store/DbaseWin.h"
 #include "ui/Cursor.h"
@@ -24,17 +27,6 @@
 
 namespace {
 
-// Commands (and tool-box buttons) of the chart window.
-constexpr int kChangeRoute = 52, kNewRoute = 53, kEndEditing = 55, kDelete = 56, kPlaceSymbols = 57;
-// Status hints (MapWindowRules.h) the commands show.
-constexpr int kHintDefault = 0, kHintChooseRoute = 3, kHintChangeRoute = 4, kHintNewRoute = 5,
-              kHintDeleteSymbols = 6, kHintPlaceSymbols = 7, kHintInformation = 12;
-// Cursor requests.
-constexpr int kCursorChart = 1, kCursorInformation = 2, kCursorDelete = 4, kCursorIdle = 7;
-// The pass over the stored routes that lists their names (list kind 2).
-constexpr int kListRoutes = 202;
-constexpr int kListKindRoutes = 2, kListModeRoute = 2;
-
 // Where the cursor is put after some commands (screen pixels).
 constexpr ScreenPoint kNearToolBoxTop{50, 75}, kNearNewRoute{50, 100}, kNearToolBoxMiddle{50, 125},
     kAfterRouteDeleted{50, 150};
@@ -43,15 +35,16 @@ constexpr int kConfirmDx = 30, kConfirmDy = 72;
 
 // The cursor of each request 1 to 7: a resource of the program's module, or
 // (0) the system's wait cursor.
-constexpr int kCursorResources[8] = {0, 19994, 19995, 19996, 19997, 0, 19998, 19999};
-constexpr int kWaitRequest = 5;
+constexpr int kCursorResources[8] = {
+    0, kChartCursor, kInformationCursor, kPickRouteCursor, kDeleteCursor,
+    0, kMoveCursor,  kIdleCursor};
 
 void setCursorPos(const ScreenPoint& p) {
     ui::SetCursorPos(p.x, p.y);
 }
 
 bool routeStateAllowsEditing(const TChartWindowState& s) {
-    return s.routeState == 0 || s.routeState == 1;
+    return s.routeState == kRouteNone || s.routeState == kRouteActive;
 }
 
 bool symbolModeOn(const TChartWindowState& s) {
@@ -81,9 +74,9 @@ void TMapWindow::ShowHelp() {
 void TMapWindow::ShowToolBox() {
     TChartWindowState& s = ChartWindowState();
     if (!toolBox) {
-        const KVViewerApp* app = GetViewerApp();
+        const TViewerProgram* program = ViewerProgram();
         auto* box = new TFloatingToolBox(this, IsViewerExchangeLoaded(), Is3DViewAvailable(),
-                                         app ? app->GetTooltip() : nullptr, GetModule());
+                                         program ? program->GetTooltip() : nullptr, GetModule());
         toolBox = box;
         if (IsWindow()) box->Create();
         if (FrameIsZoomed() && s.activeRouteId == 0) setCursorPos(kNearToolBoxMiddle);
@@ -91,7 +84,7 @@ void TMapWindow::ShowToolBox() {
     // The editing a call can leave stale: the symbol modes and their buttons.
     s.placeSymbolMode = false;
     s.deleteSymbolMode = false;
-    for (int command : {kPlaceSymbols, kDelete})
+    for (int command : {CM_PLACE_SYMBOLS, CM_DELETE})
         if (ui::TButtonGadget* b = ToolBoxButton(command)) b->SetButtonState(ui::TButtonGadget::Up);
 }
 
@@ -101,7 +94,7 @@ void TMapWindow::ApplyCursorRequest() {
     if (request <= 0 || request > kCursorIdle) return;
     s.cursorKind = request;
     if (request != kCursorInformation && request != kCursorIdle) s.informationOffRequest = true;
-    if (request == kWaitRequest)
+    if (request == kCursorWait)
         SetCursor(nullptr, ui::IDC_WAIT);
     else
         SetCursor(&ViewerModule(), kCursorResources[request]);
@@ -117,7 +110,7 @@ void TMapWindow::CmChooseRoute() {
     s.activeRouteId = 0;
     s.forwardFlag = 1;
     emptyRouteTable(s);
-    s.routeState = 0;
+    s.routeState = kRouteNone;
     s.routeTableFill = 1;
     s.routeExtension = 0;
     if (!listDlg) {
@@ -127,7 +120,7 @@ void TMapWindow::CmChooseRoute() {
             listDlg = list;
             list->ShowWindow(ui::SW_SHOW);
             // The named routes of the store, into the chooser.
-            s.listKind = kListKindRoutes;
+            s.listKind = kKindRoute;
             DrawUserObjectsOfKind(GetDC(), kListRoutes);
         } else {
             delete list;
@@ -151,7 +144,7 @@ void TMapWindow::CmChangeRoute() {
         }
     }
     s.cursorRequest = kCursorChart;
-    s.routeState = 3;
+    s.routeState = kRouteEdited;
     editCount = s.routePointCount;
     s.statusHint = kHintChangeRoute;
     s.redrawRequest = 1;
@@ -160,19 +153,19 @@ void TMapWindow::CmChangeRoute() {
 
 void TMapWindow::CmNewRoute() {
     TChartWindowState& s = ChartWindowState();
-    const ui::TButtonGadget* button = ToolBoxButton(kNewRoute);
+    const ui::TButtonGadget* button = ToolBoxButton(CM_NEW_ROUTE);
     if (button && button->GetButtonState() == ui::TButtonGadget::Up) {
         // Switched off.
         s.activeRouteId = 0;
         s.markedRoutePoint = -1;
         editCount = 0;
-        s.routeState = 0;
+        s.routeState = kRouteNone;
         s.redrawRequest = 1;
         return;
     }
     s.cursorRequest = kCursorChart;
     editCount = 0;
-    s.routeState = 2;
+    s.routeState = kRoutePlaced;
     s.activeRouteId = 0;
     emptyRouteTable(s);
     s.forwardFlag = 1;
@@ -184,18 +177,18 @@ void TMapWindow::CmNewRoute() {
 
 void TMapWindow::CmEndEditing() {
     TChartWindowState& s = ChartWindowState();
-    const bool routeEdited = s.routeState == 2 || s.routeState == 3;
-    for (int command : {kPlaceSymbols, kDelete})
+    const bool routeEdited = s.routeState == kRoutePlaced || s.routeState == kRouteEdited;
+    for (int command : {CM_PLACE_SYMBOLS, CM_DELETE})
         if (ui::TButtonGadget* b = ToolBoxButton(command)) b->SetButtonState(ui::TButtonGadget::Up);
     s.placeSymbolMode = false;
     s.deleteSymbolMode = false;
     if (routeEdited)
-        for (int command : {kChangeRoute, kNewRoute})
+        for (int command : {CM_CHANGE_ROUTE, CM_NEW_ROUTE})
             if (ui::TButtonGadget* b = ToolBoxButton(command))
                 b->SetButtonState(ui::TButtonGadget::Up);
 
     auto* store = dynamic_cast<DbaseWin*>(dbaseWin);
-    if (s.routeState == 3 && store && !store->Failed()) {
+    if (s.routeState == kRouteEdited && store && !store->Failed()) {
         // A length of 0 makes the next routes pass work out the edited
         // route's length and point count again.
         IdBytes bytes{};
@@ -209,7 +202,7 @@ void TMapWindow::CmEndEditing() {
 
     if (routeEdited) {
         s.routeTableFill = 1;
-        s.routeState = 0;
+        s.routeState = kRouteNone;
         emptyRouteTable(s);
         if (editCount < 2) {
             // Too short to be a route: it goes, and no route is active.
@@ -246,9 +239,9 @@ void TMapWindow::CmDelete() {
             s.activeRouteId = 0;
             emptyRouteTable(s);
             editCount = 0;
-            s.routeState = 0;
+            s.routeState = kRouteNone;
             s.redrawRequest = 1;
-            if (ui::TButtonGadget* b = ToolBoxButton(kDelete))
+            if (ui::TButtonGadget* b = ToolBoxButton(CM_DELETE))
                 b->SetButtonState(ui::TButtonGadget::Up);
             setCursorPos(kAfterRouteDeleted);
             return;
@@ -315,7 +308,7 @@ void TMapWindow::CeChooseRoute(ui::TCommandEnabler& ce) {
 
 void TMapWindow::CeChangeRoute(ui::TCommandEnabler& ce) {
     const TChartWindowState& s = ChartWindowState();
-    ce.Enable(s.routeState == 1 && !symbolModeOn(s));
+    ce.Enable(s.routeState == kRouteActive && !symbolModeOn(s));
 }
 
 void TMapWindow::CeNewRoute(ui::TCommandEnabler& ce) {
@@ -325,7 +318,7 @@ void TMapWindow::CeNewRoute(ui::TCommandEnabler& ce) {
 
 void TMapWindow::CeEndEditing(ui::TCommandEnabler& ce) {
     const TChartWindowState& s = ChartWindowState();
-    ce.Enable(s.routeState == 2 || s.routeState == 3 || symbolModeOn(s));
+    ce.Enable(s.routeState == kRoutePlaced || s.routeState == kRouteEdited || symbolModeOn(s));
 }
 
 void TMapWindow::CeDelete(ui::TCommandEnabler& ce) {

@@ -2,7 +2,7 @@
 // and lines point by point, points inserted into and deleted from the edited
 // route or line, and new symbols; the store writes behind the clicks and the
 // route point table kept in step with them.
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TMapDialog.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kRouteKind = kKindRoute, kLineKind = kKindLine;
 // The key of a duplicate record.
 constexpr int kDuplicateKey = 2;
 // A new object whose position is taken moves east one store unit at a time,
@@ -61,14 +60,14 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
     const TChartSettings& settings = ChartSettings();
     const ui::TRect client = GetClientRect();
 
-    if (mode == 9) s.placedKind = kRouteKind;
-    if (mode == 0 && editCount == 0) {
+    if (mode == kPlaceRoutePoint) s.placedKind = kKindRoute;
+    if (mode == kPlaceMoved && editCount == 0) {
         s.anchorPoint = s.ownShip;
-        mode = 2;
+        mode = kPlaceStart;
     }
 
-    if (mode == 0) {
-        if (editCount > 0 && s.routeState > 1) {
+    if (mode == kPlaceMoved) {
+        if (editCount > 0 && s.routeState > kRouteActive) {
             const int last = editCount - 1;
             if (last < std::min(s.routePointCount, kRoutePointMax))
                 s.routePoints[std::size_t(last)].crossTrackLimit = settings.crossTrackLimit;
@@ -77,13 +76,13 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
         DrawOwnShipOverlay(dc, s.ownShipClient.x, s.ownShipClient.y, false);
     }
 
-    if (mode == 1 || mode == 9) {
+    if (mode == kPlaceClicked || mode == kPlaceRoutePoint) {
         const GeoPoint clicked = s.cursorPosition;
         s.anchorPoint = clicked;
         s.rubberBandStart = cursorPoint;
         auto* store = dynamic_cast<DbaseWin*>(dbaseWin);
         if (!store) return;
-        const int kind = s.placedKind == kLineKind ? kLineKind : kRouteKind;
+        const int kind = s.placedKind == kKindLine ? kKindLine : kKindRoute;
 
         if (editCount == 1) {
             // The new object's ID record comes first: its points are stored
@@ -96,21 +95,21 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
             r.latitude = BinaryAngleToStoreUnits(clicked.lat);
             r.longitude = BinaryAngleToStoreUnits(clicked.lon);
             r.timeStamp = now();
-            r.colour =
-                static_cast<std::uint16_t>(kind == kRouteKind ? 2 : settings.currentLineColour);
+            r.colour = static_cast<std::uint16_t>(kind == kKindRoute ? kColourBlue
+                                                                     : settings.currentLineColour);
             if (id == 0 || addObject(*store) != 0) {
                 DbaseWin::ShowDbError("Add ID");
                 // Nothing was stored: placing ends as the end command ends it.
-                if (kind == kRouteKind) {
+                if (kind == kKindRoute) {
                     s.activeRouteId = 0;
                 } else {
                     s.editedLineId = 0;
-                    s.lineState = 0;
+                    s.lineState = kLineNone;
                 }
                 CmEndEditing();
                 return;
             }
-            if (kind == kRouteKind)
+            if (kind == kKindRoute)
                 s.activeRouteId = id;
             else
                 s.editedLineId = id;
@@ -123,7 +122,7 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
             }
         }
 
-        const std::int32_t id = kind == kRouteKind ? s.activeRouteId : s.editedLineId;
+        const std::int32_t id = kind == kKindRoute ? s.activeRouteId : s.editedLineId;
         if (id == 0) return; // no object was made to take the point
         store->CurrentPointRecord = PointRecord{};
         PointRecord& p = store->CurrentPointRecord;
@@ -136,7 +135,7 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
         if (store->WritePointRecord() != 0) DbaseWin::ShowDbError("Write POINT");
 
         const int index = editCount - 1;
-        if (kind == kRouteKind && index >= 0 && index + 1 < kRoutePointMax) {
+        if (kind == kKindRoute && index >= 0 && index + 1 < kRoutePointMax) {
             const ClientPoint at = ToClient(cursorPoint, client);
             RoutePoint& r = s.routePoints[std::size_t(index)];
             r.lon = clicked.lon;
@@ -149,7 +148,7 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
         }
     }
 
-    if (mode == 2) {
+    if (mode == kPlaceStart) {
         s.rubberBandStart = ToChart(s.ownShipClient, client);
         ui::TPoint mouse;
         if (ui::GetCursorPos(mouse)) {
@@ -167,12 +166,12 @@ void TMapWindow::PlaceRoutePoint(gdi::Dc& dc, int mode) {
         s.cursorDistance = legLength;
         bearing->Update();
     }
-    if (mode == 9) s.placedKind = kRouteKind;
+    if (mode == kPlaceRoutePoint) s.placedKind = kKindRoute;
 }
 
 bool TMapWindow::InsertOrDeleteObjectPoint(int n, bool insert) {
     TChartWindowState& s = ChartWindowState();
-    const bool route = s.placedKind != kLineKind;
+    const bool route = s.placedKind != kKindLine;
     const std::int32_t id = route ? s.activeRouteId : s.editedLineId;
     auto* store = dynamic_cast<DbaseWin*>(dbaseWin);
     if (id == 0 || !store || n < 0) return false;

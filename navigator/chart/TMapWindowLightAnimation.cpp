@@ -4,7 +4,7 @@
 #include "chart/TMapWindow.h"
 
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/LightAnimation.h"
 
 #include "gdb/GdbObject.h"
@@ -56,10 +56,9 @@ void TMapWindow::RebuildLightTable() {
     MapObject reuse(egtEmpty, -1);
     while (GdbObject* object = query.next()) {
         if (!object->GetAttr(kColourAttr)) continue;
-        MapObject* geometry = object->newMapObject(map.get(), rect, &reuse);
+        const MapObject* geometry = object->fillMapObject(map.get(), rect, reuse);
         std::optional<Point> at;
         if (geometry && geometry->type != egtEmpty) at = firstPoint(*geometry);
-        if (geometry && geometry != &reuse) delete geometry;
         if (!at) continue;
         if (map->win) map->win->Map2Win(&*at, &*at, 1);
         const ClientPoint c = ToClient(ChartPoint{at->x, at->y}, client);

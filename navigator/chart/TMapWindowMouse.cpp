@@ -1,7 +1,8 @@
 // The chart window's mouse: the zoom about a clicked point with its probe of
 // the chart levels, the clicks of the editing and information modes, the
-// mouse moves, the size change and the look-up of the chart objects under an
-// information click (docs/navigator-mouse.md).
+// mouse moves and the size change (docs/navigator-mouse.md). The probe and the
+// look-up of the chart objects under an information click are in
+// TMapWindowLookUp.cpp.
 //
 // Frames: clicks and moves come in client points; the Map's points are chart
 // units (y up), client = (cx + x, cy - y); screen points only place the
@@ -9,23 +10,24 @@
 #include "chart/TMapWindow.h"
 
 #include "TideWave.h"
-#include "app/KVViewerApp.h"
-#include "app/TMyFrame.h"
-#include "chart/ChartLevels.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "chart/UserObjectCodes.h"
 #include "chart/WaitCursor.h"
+#include "chart/pass/ChartLevels.h"
 #include "dialogs/ReadoutPanels.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TObjView.h"
 #include "dialogs/TObjectInfoDialog.h"
 #include "dialogs/TTideDialog.h"
 #include "gadgets/TCoordGadget.h"
+#include "gadgets/TMyFrame.h"
 #include "gadgets/TScaleGadget.h"
 #include "gdb/GdbObject.h"
 #include "gdb/TGdbFormula.h"
 #include "gdb/TGdbQuery.h"
 #include "geo/geodesy.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerIds.h"
 #include "os/Clock.h"
 #include "proj/MapObject.h"
 #include "proj/newMap.h"
@@ -43,23 +45,6 @@
 
 namespace {
 
-// The coverage objects (land and sea areas) the probe and the look-up seek.
-constexpr int kCoverageClass = 217;
-// Chart objects the look-up never lists, nor their children.
-constexpr int kUnlistedClasses[] = {35, 44, 45, 147, 177, 193, 198, 210};
-// The look-up's reach around the click, pixels each side.
-constexpr int kLookUpReach = 10;
-constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003;
-// Commands (and tool-box buttons) the right click releases.
-constexpr int kDeleteButton = 56, kPlaceSymbolsButton = 57, kInformationButton = 119;
-// Cursor requests and status hints.
-constexpr int kCursorChart = 1, kCursorIdle = 7;
-constexpr int kHintDefault = 0, kHintChangeRoute = 4, kHintPickedRoute = 10;
-// Pending grab 2: the click picks a route drawn for choosing.
-constexpr int kGrabRoute = 2;
-// Passes over the stored objects (kind + 100 x action, UserObjectCodes.h).
-constexpr int kPickOffset = 200, kDeleteSymbol = 305, kInfoSymbol = 405, kInfoRoutePoint = 402,
-              kPickRoute = 202;
 // Placing a new route ends instead of adding this point.
 constexpr int kMostPlacedPoints = 500;
 // More general counts than this without a mouse move: the idle cursor.
@@ -104,47 +89,6 @@ std::uint32_t packedToday() {
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The chart-data probe
-
-bool TMapWindow::Projects(GdbObject& object, Map* on, GeoRect& rect, int* type) {
-    MapObject local(egtPoint, -1);
-    MapObject* reuse = lookupShape_ ? lookupShape_ : &local;
-    MapObject* shape = object.newMapObject(on, rect, reuse);
-    if (!shape) return false;
-    if (type) *type = shape->type;
-    if (shape != reuse) delete shape;
-    return true;
-}
-
-bool TMapWindow::HasChartData(int level, const GeoPoint& point) {
-    TGeoDb* database = ChartDatabase();
-    const TChartLevel* l = ChartLevelByIndex(level);
-    if (!database || !l || !map) return false;
-    // The point widened by one unit each side (wrapping as the angles do).
-    GeoRect rect{std::int32_t(std::uint32_t(point.lon) - 1u),
-                 std::int32_t(std::uint32_t(point.lat) - 1u),
-                 std::int32_t(std::uint32_t(point.lon) + 1u),
-                 std::int32_t(std::uint32_t(point.lat) + 1u)};
-    const TGdbFormula formula{0, 0x0FFFFFFF, 0x0FFFFFFF, 0, 0, 0, 0, nullptr, 0, nullptr, 0};
-    TGdbQuery query(*database);
-    query.setFormula(&formula);
-    if (!query.open(rect, static_cast<unsigned long>(l->levelScale), nullptr)) return false;
-    MapObject reuse(egtPoint, -1);
-    lookupShape_ = &reuse;
-    bool found = false;
-    while (GdbObject* object = query.next()) {
-        if (object->HasParent() || object->GetLabel() != kCoverageClass) continue;
-        if (Projects(*object, map.get(), rect)) {
-            found = true;
-            break;
-        }
-    }
-    lookupShape_ = nullptr;
-    query.close();
-    return found;
-}
-
-// ---------------------------------------------------------------------------
 // Centre and zoom
 
 bool TMapWindow::MoveCentre(double lon, double lat, bool degrees) {
@@ -169,13 +113,13 @@ bool TMapWindow::MoveCentre(double lon, double lat, bool degrees) {
     }
     RefreshClientPoints(GetClientRect());
 
-    s.listMode = 0;
-    if (s.pendingGrab != 0) {
-        s.pendingGrab = 0;
+    s.listMode = kListModeNone;
+    if (s.pendingGrab != kGrabNone) {
+        s.pendingGrab = kGrabNone;
         s.statusHint = kHintDefault;
         s.cursorRequest = kCursorChart;
     }
-    s.pendingStatusMessage = 0;
+    s.pendingStatusMessage = kNoStatusMessage;
     Invalidate(true);
 
     if (LightAnimationRuns()) RebuildLightTable();
@@ -286,7 +230,7 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
     cursorPoint = ToChart(at, client);
     if (map) s.cursorPosition = GeoPointOf(*map, cursorPoint);
 
-    if (s.routeState != 2) {
+    if (s.routeState != kRoutePlaced) {
         ComputeLegGeometry(s.ownShipClient.x, s.ownShipClient.y, at.x, at.y, false,
                            settings.crossTrackLimit);
         double distance = 0, course = 0;
@@ -296,22 +240,24 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
         if (auto* bearing = dynamic_cast<TMapDialog*>(bearingInfoDlg)) bearing->Update();
     }
     const int count = std::clamp(s.routePointCount, 0, kRoutePointMax);
-    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate && s.routeState == 3) {
+    if (s.grabbedPoint > 0 && s.grabbedPoint <= count && s.pictureUpToDate &&
+        s.routeState == kRouteEdited) {
         RoutePoint& p = s.routePoints[std::size_t(s.grabbedPoint - 1)];
         p.x = at.x;
         p.y = at.y;
-        PlaceRoutePoint(GetDC(), 0);
+        PlaceRoutePoint(GetDC(), kPlaceMoved);
     }
-    if (s.routeState == 2) {
+    if (s.routeState == kRoutePlaced) {
         if (editCount >= 0 && editCount < kRoutePointMax) {
             RoutePoint& loose = s.routePoints[std::size_t(editCount)];
             loose.x = at.x;
             loose.y = at.y;
         }
-        PlaceRoutePoint(GetDC(), 0);
+        PlaceRoutePoint(GetDC(), kPlaceMoved);
     }
 
-    if (s.generalCounter > kIdleCount && s.cursorRequest == 0 && s.cursorKind == kCursorChart)
+    if (s.generalCounter > kIdleCount && s.cursorRequest == kCursorUnchanged &&
+        s.cursorKind == kCursorChart)
         s.cursorRequest = kCursorIdle;
     s.generalCounter = 0;
 
@@ -323,7 +269,7 @@ void TMapWindow::EvMouseMove(ui::UINT, const ui::TPoint& point) {
             g->SetValue(NrmToDegrees(s.cursorPosition.lon));
     }
     if (auto* position = dynamic_cast<TGPSPosDlg*>(gpsPosDlg)) {
-        position->showCursor = s.routeState == 2 || s.routeState == 3;
+        position->showCursor = s.routeState == kRoutePlaced || s.routeState == kRouteEdited;
         if (position->showCursor) {
             position->cursorLon = NrmToDegrees(s.cursorPosition.lon);
             position->cursorLat = NrmToDegrees(s.cursorPosition.lat);
@@ -359,27 +305,27 @@ void TMapWindow::EvLButtonDown(ui::UINT, const ui::TPoint& point) {
         PlaceSymbol(settings.currentSymbol, settings.currentSymbolColour, 0);
         return;
     }
-    if (s.routeState == 2) {
+    if (s.routeState == kRoutePlaced) {
         if (++editCount >= kMostPlacedPoints)
             CmEndEditing();
         else
-            PlaceRoutePoint(GetDC(), 1);
+            PlaceRoutePoint(GetDC(), kPlaceClicked);
         return;
     }
-    if (s.routeState == 3 && s.pendingGrab == 0) {
+    if (s.routeState == kRouteEdited && s.pendingGrab == kGrabNone) {
         EditedRouteClick(point);
         return;
     }
-    if (s.pendingGrab != 0) {
+    if (s.pendingGrab != kGrabNone) {
         PendingGrabClick(true);
         return;
     }
-    if (s.tideFlag == 2 && TideStationClick(point)) return;
+    if (s.tideFlag == kTideMarksDrawn && TideStationClick(point)) return;
     if (s.informationMode) {
         InformationClick(point);
         return;
     }
-    if (s.routeState == 1 && HitRouteTablePoint(point.x, point.y)) {
+    if (s.routeState == kRouteActive && HitRouteTablePoint(point.x, point.y)) {
         // A point of the followed route: marked when it still lies ahead.
         const int index = s.pickedPointNumber - 1;
         if (index >= s.destinationIndex) {
@@ -474,17 +420,17 @@ void TMapWindow::EditedRouteClick(const ui::TPoint& point) {
 
 void TMapWindow::PendingGrabClick(bool forward) {
     TChartWindowState& s = ChartWindowState();
-    s.listMode = 0;
+    s.listMode = kListModeNone;
     const int grab = s.pendingGrab;
-    DrawUserObjectsOfKind(GetDC(), grab + kPickOffset);
+    DrawUserObjectsOfKind(GetDC(), UserObjectCode(UserObjectAction::Pick, grab));
     if (grab == kGrabRoute && s.activeRouteId != 0) {
         s.followRouteRequest = 1;
         s.forwardFlag = forward ? 1 : 0;
     }
     if (s.activeRouteId == 0) s.routeTableFill = 0;
-    s.pendingGrab = 0;
+    s.pendingGrab = kGrabNone;
     s.cursorRequest = kCursorChart;
-    if (forward) s.statusHint = s.statusHint == kHintPickedRoute ? kHintChangeRoute : kHintDefault;
+    if (forward) s.statusHint = s.statusHint == kHintPickLine ? kHintChangeRoute : kHintDefault;
     s.redrawRequest = 1;
 }
 
@@ -546,18 +492,18 @@ void TMapWindow::EvRButtonDown(ui::UINT, const ui::TPoint& point) {
     cursorPoint = ToChart(cursorClient, clientRect);
 
     if (s.placeSymbolMode) {
-        releaseButton(*this, kPlaceSymbolsButton);
+        releaseButton(*this, CM_PLACE_SYMBOLS);
         s.placeSymbolMode = false;
     } else if (s.deleteSymbolMode) {
-        releaseButton(*this, kDeleteButton);
+        releaseButton(*this, CM_DELETE);
         if (s.storeChanged) s.redrawRequest = 1;
         s.deleteSymbolMode = false;
         s.cursorRequest = kCursorChart;
     } else if (s.informationMode) {
-        releaseButton(*this, kInformationButton);
+        releaseButton(*this, CM_OBJECT_INFO);
         s.informationMode = false;
         s.cursorRequest = kCursorChart;
-    } else if (s.routeState == 3 && s.grabbedPoint == 0) {
+    } else if (s.routeState == kRouteEdited && s.grabbedPoint == 0) {
         if (HitRouteTablePoint(point.x, point.y)) {
             const int index = s.pickedPointNumber - 1;
             if (InsertOrDeleteObjectPoint(index + 1, false)) {
@@ -568,9 +514,9 @@ void TMapWindow::EvRButtonDown(ui::UINT, const ui::TPoint& point) {
             }
         }
         return;
-    } else if (s.routeState == 2) {
+    } else if (s.routeState == kRoutePlaced) {
         return;
-    } else if (s.pendingGrab == 0) {
+    } else if (s.pendingGrab == kGrabNone) {
         // Re-centre at the click and zoom out; a zoom that does nothing
         // leaves the view as it was.
         const GeoPoint before = centre;
@@ -602,7 +548,7 @@ void TMapWindow::EvSize(ui::UINT sizeType, const ui::TSize& size) {
     Invalidate(true);
     s.recentreRequest = 1;
     s.readoutRebuild = 1;
-    if (s.followingState == 1 || s.routeState > 0) {
+    if (s.followingState == kFollowing || s.routeState > kRouteNone) {
         clientRect = GetClientRect();
         clientCentre = ClientCentre(clientRect);
         // One unit east, so the centre differs and the Map and the route's
@@ -616,72 +562,4 @@ void TMapWindow::EvMDIActivate(ui::HWND activated, ui::HWND deactivated) {
     const ui::HWND self = GetHandle();
     if (self && activated == self) flags |= 1u;
     if (self && deactivated == self) flags &= ~1u;
-}
-
-// ---------------------------------------------------------------------------
-// The chart objects under a click
-
-void TMapWindow::ShowObjectInfo(const ui::TPoint& point) {
-    TGeoDb* database = ChartDatabase();
-    if (!database || !map) return;
-    const ui::TRect client = GetClientRect();
-    const ClientPoint at{point.x, point.y};
-    const ScreenPoint screen = ToScreen(*this, at);
-
-    const ChartPoint c = ToChart(at, client);
-    GeoRect rect = ChartPassGeoRect(*map, Rect{c.x - kLookUpReach, c.y - kLookUpReach,
-                                               c.x + kLookUpReach, c.y + kLookUpReach});
-    const TGdbFormula formula{
-        0, static_cast<std::uint32_t>(displayMaskA), 0x0FFFFFFF, 2, 1, 0, 0, nullptr, 0, nullptr,
-        0};
-    auto root = std::make_unique<TObjView>();
-    {
-        TGdbQuery query(*database);
-        query.setFormula(&formula);
-        if (!query.open(rect, static_cast<unsigned long>(round(levelScale, 0)), nullptr)) return;
-        MapObject reuse(egtPoint, -1);
-        lookupShape_ = &reuse;
-        while (GdbObject* object = query.next()) {
-            if (object->HasParent()) continue;
-            if (object->GetLabel() == kCoverageClass) {
-                if (!root->Object() && Projects(*object, map.get(), rect)) {
-                    root->SetObject(object->clone());
-                    FillObjectNode(*object, *root);
-                }
-                continue;
-            }
-            AddObjectTree(*object, *root, map.get(), rect);
-        }
-        lookupShape_ = nullptr;
-        query.close();
-    }
-    if (!root->Object()) return; // no chart here: nothing is shown
-    TObjectInfoDialog info(this, ui::TPoint(screen.x, screen.y), std::move(root));
-    info.Execute();
-}
-
-void TMapWindow::AddObjectTree(GdbObject& object, TObjView& parent, Map* on, GeoRect& rect) {
-    if (!object.HasParent()) {
-        int type = egtEmpty;
-        if (!Projects(object, on, rect, &type)) return;
-        if (type == egtEmpty) {
-            // An object without a shape of its own stands by its first child.
-            GdbObject* first = object.FirstChild();
-            if (first && !Projects(*first, on, rect)) return;
-        }
-    }
-    const int code = object.GetLabel();
-    if (std::find(std::begin(kUnlistedClasses), std::end(kUnlistedClasses), code) !=
-        std::end(kUnlistedClasses))
-        return;
-    TObjView& node = parent.Append(std::make_unique<TObjView>(object.clone()));
-    FillObjectNode(object, node);
-    for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
-        AddObjectTree(*child, node, on, rect);
-}
-
-void TMapWindow::FillObjectNode(GdbObject& object, TObjView& node) {
-    node.SetClassName(ObjectClassNameText(object));
-    if (!node.ObjectName()) node.SetObjectName(ObjectNameText(object));
-    node.SetAttributes(ObjectAttributeText(object));
 }

@@ -1,7 +1,7 @@
 // The position entry of the chart window (the Insert key).
 #include "chart/TMapWindow.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "dialogs/TPositionDlg.h"
 #include "ui/Cursor.h"
 

@@ -5,21 +5,22 @@
 #include "chart/TMapWindow.h"
 
 #include "TideWave.h"
-#include "app/KVViewerApp.h"
-#include "app/TMyFrame.h"
-#include "app/ViewerPalette.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartLevels.h"
+#include "chart/ChartFrames.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
 #include "chart/LookAhead.h"
 #include "chart/MapWindowRules.h"
+#include "chart/pass/ChartLevels.h"
 #include "dialogs/ReadoutPanels.h"
 #include "dialogs/TShortReadoutWindow.h"
 #include "gadgets/TCoordGadget.h"
 #include "gadgets/TInfoGadget.h"
+#include "gadgets/TMyFrame.h"
 #include "geo/geodesy.h"
-#include "nmea/NavState.h"
+#include "model/ChartWindowState.h"
+#include "model/NavState.h"
+#include "model/ViewerIds.h"
+#include "model/ViewerPalette.h"
+#include "model/ViewerSettings.h"
 #include "nmea/NmeaInput.h"
 #include "nmea/NmeaOutput.h"
 #include "os/Clock.h"
@@ -51,9 +52,7 @@ constexpr int kTimerInterval = 100; // ms
 constexpr int kAutoChartCount = 50, kNmeaOutputCount = 3, kNoFixCount = 75;
 // A trip-log step of this many nautical miles or more is a jump, not sailed.
 constexpr double kTripLogJump = 10;
-constexpr int kRelief3DButton = 132;
-constexpr int kInfoGadgets[] = {1006, 1007, 1008, 1009};
-constexpr int kLatitudeGadget = 1002, kLongitudeGadget = 1003;
+constexpr int kInfoGadgets[] = {kGpsGadget, kElapsedGadget, kTripGadget, kTrackGadget};
 constexpr const char* kCursorPositionTitle = "Cursor POSISJON";
 constexpr const char* kOwnPositionTitle = "Egen POSISJON";
 
@@ -137,7 +136,8 @@ void TMapWindow::SetupWindow() {
         n.nav.windSpeed = -1;
     });
     shownWindSpeed = -1;
-    if (TD_GetNumPorts() > 0 && s.displayCategories[kTideMarkCategory]) s.tideFlag = 2;
+    if (TD_GetNumPorts() > 0 && s.displayCategories[kTideMarkCategory])
+        s.tideFlag = kTideMarksDrawn;
 
     ShowToolBox();
 }
@@ -178,7 +178,7 @@ void TMapWindow::EvTimer(ui::UINT timerId) {
     if (!StepLookAhead(nav, modal)) return;
 
     DrawOwnShipOverlay(GetDC(), s.ownShipClient.x, s.ownShipClient.y, newFix);
-    if (s.followingState == 1) RouteFollowingStep();
+    if (s.followingState == kFollowing) RouteFollowingStep();
     if (s.nmeaOutputCounter > kNmeaOutputCount) {
         s.nmeaOutputCounter = 0;
         if (auto send = ChartWindowCalls().sendNmeaOutput)
@@ -358,7 +358,7 @@ void TMapWindow::ApplyExchangeRequests(const ViewerExchangeRequests& r) {
     }
     if (r.recentre) s.recentreRequest = 1;
     if (r.button132 != ViewerExchangeRequests::Button::Unchanged)
-        if (ui::TButtonGadget* b = ToolBoxButton(kRelief3DButton))
+        if (ui::TButtonGadget* b = ToolBoxButton(CM_3D_VIEW))
             b->SetButtonState(r.button132 == ViewerExchangeRequests::Button::Down
                                   ? ui::TButtonGadget::Down
                                   : ui::TButtonGadget::Up);
@@ -430,7 +430,7 @@ void TMapWindow::StepStatusHint() {
 void TMapWindow::StepReadouts() {
     const TChartSettings& settings = ChartSettings();
     TChartWindowState& s = ChartWindowState();
-    const bool following = s.followingState == 1;
+    const bool following = s.followingState == kFollowing;
     if (std::exchange(s.readoutRebuild, 0)) {
         // After a size change: the panels placed by the client's size go and
         // are made again below (the depth panel here, as it was open).

@@ -4,10 +4,10 @@
 #include "chart/UserObjectCodes.h"
 
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "chart/WaitCursor.h"
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "dialogs/TListDlg.h"
 #include "geo/GeoRect.h"
 #include "geo/geodesy.h"
@@ -232,7 +232,7 @@ void TMapWindow::DrawUserObjectsOfKind(gdi::Dc& dc, int code) {
     const TChartSettings& settings = ChartSettings();
 
     // Only the active route is tested by 402, unless a route is appended to it.
-    const bool onlyActive = code == 402 && !s.routeExtension;
+    const bool onlyActive = code == kInfoRoutePoint && !s.routeExtension;
     IdBytes bytes;
     const auto first = onlyActive ? IdKindKey(kKindRoute, s.activeRouteId)
                                   : IdKindKey(static_cast<std::uint16_t>(c.kind), 0);
@@ -249,8 +249,8 @@ void TMapWindow::DrawUserObjectsOfKind(gdi::Dc& dc, int code) {
             if (c.action == UserObjectAction::PickEdit) {
                 if (!s.routeExtension) break;
             } else {
-                s.pendingGrab = 2;
-                s.cursorRequest = 3;
+                s.pendingGrab = kGrabRoute;
+                s.cursorRequest = kCursorPickRoute;
             }
         }
         if (pass.hit) break;
@@ -286,10 +286,12 @@ void TMapWindow::DrawUserObjectsOfKind(gdi::Dc& dc, int code) {
         }
 
         // Upkeep of a drawn route, line or track: its point count and length.
-        if (code < 200 && c.kind >= kKindTrack && c.kind <= kKindLine && pass.seenCount >= 0 &&
+        if (DrawsObjects(code) && c.kind >= kKindTrack && c.kind <= kKindLine &&
+            pass.seenCount >= 0 &&
             (pass.seenCount != object.pointCount || object.pointCount == 0 || object.length == 0)) {
-            const bool beingEdited = (s.routeState == 2 || s.routeState == 3) &&
-                                     c.kind == kKindRoute && object.id == s.activeRouteId;
+            const bool beingEdited =
+                (s.routeState == kRoutePlaced || s.routeState == kRouteEdited) &&
+                c.kind == kKindRoute && object.id == s.activeRouteId;
             if (pass.seenCount < 2) {
                 if (!beingEdited) store->DeleteObject(c.kind, object.id);
             } else {
@@ -313,7 +315,7 @@ void TMapWindow::DrawUserObjectsOfKind(gdi::Dc& dc, int code) {
 
 void TMapWindow::DrawUserObject(gdi::Dc& dc, int type, std::int32_t id) {
     TObjectPass pass;
-    if (type > 200) ChartWindowState().pickedFlag = 0;
+    if (PicksObjects(type)) ChartWindowState().pickedFlag = 0;
     DrawStoredObject(dc, type, id, pass);
 }
 
@@ -323,13 +325,13 @@ bool TMapWindow::ApplyPick(int type, const IdRecord& object, int index, const Cl
     s.pickedObjectId = object.id;
     s.pickedIndex = index;
     switch (type) {
-    case 201:
+    case kPickTrack:
         s.shownTrackId = object.id;
         s.shownTrackColour = object.colour;
         break;
-    case 202:
+    case kPickRoute:
         s.activeRouteId = object.id;
-        if (s.routeState < 2) s.routeExtension = s.routePointCount > 0 ? 1 : 0;
+        if (s.routeState < kRoutePlaced) s.routeExtension = s.routePointCount > 0 ? 1 : 0;
         if (s.routeExtension) {
             s.routeName2 = object.name.substr(0, kRouteNameLength);
         } else {
@@ -337,18 +339,19 @@ bool TMapWindow::ApplyPick(int type, const IdRecord& object, int index, const Cl
             s.routeName2.clear();
         }
         break;
-    case 203:
+    case kPickLine:
         if (s.editedLineId != object.id) s.editedLineColour = object.colour;
         s.editedLineId = object.id;
         break;
     default:
         break;
     }
-    if (type > 400) {
+    if (PicksForInformation(type)) {
         if (!pass.editPicked) {
             // A point of a route appended to the active one counts only where
             // the route table has it.
-            if (type == 402 && s.routeExtension && !leg && !HitRouteTablePoint(at.x, at.y))
+            if (type == kInfoRoutePoint && s.routeExtension && !leg &&
+                !HitRouteTablePoint(at.x, at.y))
                 return false;
             s.editedObject = object;
             s.pickedPointNumber = index + 1;
@@ -363,261 +366,340 @@ bool TMapWindow::ApplyPick(int type, const IdRecord& object, int index, const Cl
     return true;
 }
 
-void TMapWindow::DrawStoredObject(gdi::Dc& dc, int type, std::int32_t id, TObjectPass& pass) {
-    TChartWindowState& s = ChartWindowState();
-    const TChartSettings& settings = ChartSettings();
-    const int kind = type % 100;
-    const bool active = kind == kKindRoute && id != 0 && id == s.activeRouteId;
+// One drawing or pick of a stored object (DrawStoredObject), step by step:
+// its record and pen, then its points batch by batch (each point kept,
+// measured, picked, drawn, put into the route table), the legs of each batch
+// picked, and what the object leaves behind. Points come in client pixels of
+// dc; picks measure from the window's cursor point.
+class TMapWindow::TStoredObject {
+  public:
+    TStoredObject(TMapWindow& window, gdi::Dc& dc, int type, std::int32_t id, TObjectPass& pass)
+        : w_(window), dc_(dc), s_(ChartWindowState()), settings_(ChartSettings()), pass_(pass),
+          type_(type), id_(id), kind_(type % 100),
+          active_(kind_ == kKindRoute && id != 0 && id == s_.activeRouteId), runs_(dc),
+          click_(window.cursorClient) {}
 
-    if (active && s.routeState == 1) {
-        DrawActiveRouteFromTable(dc);
+    // The active route drawn from the route table, the switches and the store;
+    // then the object's record and pen. False when nothing more is to be done.
+    bool Begin();
+    // The object's points, batch by batch, until they end or a pick stops.
+    void ReadPoints();
+    // The edited line's points, the route table's join, the pens back, the
+    // grabbed point's start, the recorded route's newest point, a deletion.
+    void Finish();
+
+  private:
+    void ReadRecord();
+    void ChoosePen();
+    // One point of a batch (index i of n); false when a refused pick ends the batch.
+    bool OnPoint(const PointRecord& point, std::uint32_t i, std::uint32_t n, int batch);
+    // Whether the point picks the object; false when the pick is refused.
+    bool PickPoint(const ClientPoint& q, int index);
+    void DrawRoutePoint(const ClientPoint& q, std::uint32_t i, std::uint32_t n, int limit);
+    void LabelLine(const ClientPoint& q);
+    void FillRouteTable(const GeoPoint& g, const ClientPoint& q, std::uint32_t i, std::uint32_t n,
+                        int limit);
+    // The legs between the batch's kept points, for a pick.
+    void PickLegs(int batch);
+
+    TMapWindow& w_;
+    gdi::Dc& dc_;
+    TChartWindowState& s_;
+    const TChartSettings& settings_;
+    TObjectPass& pass_;
+    DbaseWin* store_ = nullptr;
+    const int type_;
+    const std::int32_t id_;
+    const int kind_;
+    const bool active_;
+
+    IdRecord object_; // the object's own record: kind, colour, name, count and length
+    bool known_ = false;
+    int colour_ = 0;
+    bool lineEdited_ = false;
+    gdi::Pen pen_, penBefore_;
+    gdi::Brush brushBefore_;
+    ui::TRect client_{};
+    bool picking_ = false, lengthWanted_ = false, fill_ = false, legsPicked_ = false;
+    bool corridorAlarm_ = false, runDrawn_ = false;
+    int entryCount_ = 0; // the route table's points before a fill
+
+    TRunDrawer runs_;
+    std::vector<ClientPoint> lineKept_;
+    std::vector<TKeptPoint> kept_; // the batch's kept points
+    GeoPoint previous_{};
+    bool havePrevious_ = false;
+    PointRecord last_;
+    ClientPoint previousKept_{};
+    int keptCount_ = 0;     // points kept over all batches
+    bool stopped_ = false;  // a pick ended the operation
+    bool pointHit_ = false; // a point (not a leg) was hit: where the moved point is
+    ClientPoint hitAt_{};
+    const ClientPoint click_;
+};
+
+bool TMapWindow::TStoredObject::Begin() {
+    if (active_ && s_.routeState == kRouteActive) {
+        w_.DrawActiveRouteFromTable(dc_);
         // Only a pick in the information mode goes on to the stored points.
-        if (!s.informationMode || type < 200) return;
+        if (!s_.informationMode || DrawsObjects(type_)) return false;
     }
-    if (type == 1 && !settings.trackSwitch) return;
-    if (type == 3 && !settings.lineSwitch) return;
-    auto* store = dynamic_cast<DbaseWin*>(dbaseWin);
-    if (!store || store->Failed() || !map) return;
+    if (type_ == kDrawTracks && !settings_.trackSwitch) return false;
+    if (type_ == kDrawLines && !settings_.lineSwitch) return false;
+    store_ = dynamic_cast<DbaseWin*>(w_.dbaseWin);
+    if (!store_ || store_->Failed() || !w_.map) return false;
+    ReadRecord();
+    ChoosePen();
 
-    // The object's own record: its kind, colour, name, count and length.
-    IdRecord object;
-    object.kind = static_cast<std::uint16_t>(kind);
-    object.id = id;
-    bool known = false;
+    client_ = w_.GetClientRect();
+    picking_ = PicksObjects(type_);
+    lengthWanted_ = DrawsObjects(type_) && known_ && object_.kind >= kKindTrack &&
+                    object_.kind <= kKindLine && (object_.pointCount == 0 || object_.length == 0);
+    fill_ = active_ && s_.routeState < kRouteEdited && s_.routeTableFill;
+    entryCount_ = s_.routePointCount;
+    legsPicked_ = type_ == kPickTrack || type_ == kPickRoute || type_ == kPickLine ||
+                  type_ == kDeleteTrack || type_ == kDeleteLine || type_ == kInfoTrack ||
+                  type_ == kInfoLine ||
+                  (type_ == kInfoRoutePoint && (active_ || s_.routeExtension));
+    corridorAlarm_ = settings_.crossTrackAlarmSwitch == 2;
+    runDrawn_ = DrawsWithoutLabels(type_) && type_ != kDrawRoutes;
+    return true;
+}
+
+void TMapWindow::TStoredObject::ReadRecord() {
+    object_.kind = static_cast<std::uint16_t>(kind_);
+    object_.id = id_;
     IdBytes idBytes;
-    if (isam::EQLREC(kIdKey, IdKey(id).data(), idBytes.data()) == 0) {
-        object = IdRecord::Decode(idBytes);
-        store->CurrentIdRecord = object;
-        known = true;
+    if (isam::EQLREC(kIdKey, IdKey(id_).data(), idBytes.data()) == 0) {
+        object_ = IdRecord::Decode(idBytes);
+        store_->CurrentIdRecord = object_;
+        known_ = true;
     }
+}
 
-    int colour = object.colour;
-    if (type == 2)
-        colour = 2;
-    else if (id == s.shownTrackId)
-        colour = s.shownTrackColour;
-    else if (id == s.editedLineId)
-        colour = s.editedLineColour;
-    else if (id == s.recordedRouteId)
-        colour = settings.trackColour;
-    const bool lineEdited = id != 0 && id == s.editedLineId && s.lineState == 3;
-    const bool edited = (active && s.routeState == 3) || lineEdited;
-    const gdi::Pen pen =
-        type != 1 && edited ? pens[int(TMapPen::Entry2Width0)] : solidPen(colourOfNumber(colour));
-    const gdi::Pen penBefore = dc.pen();
-    const gdi::Brush brushBefore = dc.setBrush(gdi::Brush::null());
-    if (type < 4) dc.setPen(pen);
+void TMapWindow::TStoredObject::ChoosePen() {
+    colour_ = object_.colour;
+    if (type_ == kDrawRoutes)
+        colour_ = kColourBlue;
+    else if (id_ == s_.shownTrackId)
+        colour_ = s_.shownTrackColour;
+    else if (id_ == s_.editedLineId)
+        colour_ = s_.editedLineColour;
+    else if (id_ == s_.recordedRouteId)
+        colour_ = settings_.trackColour;
+    lineEdited_ = id_ != 0 && id_ == s_.editedLineId && s_.lineState == kLineEdited;
+    const bool edited = (active_ && s_.routeState == kRouteEdited) || lineEdited_;
+    pen_ = type_ != kDrawTracks && edited ? w_.pens[int(TMapPen::Entry2Width0)]
+                                          : solidPen(colourOfNumber(colour_));
+    penBefore_ = dc_.pen();
+    brushBefore_ = dc_.setBrush(gdi::Brush::null());
+    if (type_ <= kDrawLines) dc_.setPen(pen_); // tracks, routes and lines
+}
 
-    const ui::TRect client = GetClientRect();
-    const bool picking = type > 200;
-    const bool lengthWanted = type < 200 && known && object.kind >= kKindTrack &&
-                              object.kind <= kKindLine &&
-                              (object.pointCount == 0 || object.length == 0);
-    const bool fill = active && s.routeState < 3 && s.routeTableFill;
-    const int entryCount = s.routePointCount;
-    const bool legsPicked = type == 201 || type == 202 || type == 203 || type == 301 ||
-                            type == 303 || type == 401 || type == 403 ||
-                            (type == 402 && (active || s.routeExtension));
-    const bool corridorAlarm = settings.crossTrackAlarmSwitch == 2;
-
-    TRunDrawer runs(dc);
-    const bool runDrawn = type < 100 && type != 2;
-    std::vector<ClientPoint> lineKept;
-    GeoPoint previous{};
-    bool havePrevious = false;
-    PointRecord last;
-    ClientPoint previousKept{};
-    int keptCount = 0;     // points kept over all batches
-    bool stopped = false;  // a pick ended the operation
-    bool pointHit = false; // a point (not a leg) was hit: where the moved point is
-    ClientPoint hitAt{};
-    const ClientPoint click = cursorClient;
-
+void TMapWindow::TStoredObject::ReadPoints() {
     const auto batchRead =
         ChartWindowCalls().batchRead ? ChartWindowCalls().batchRead : std::function(isam::BATSET);
     isam::BatchRequest request;
     request.significantLength = 4; // the id
-    const auto target = PointKey(id, 0);
+    const auto target = PointKey(id_, 0);
     std::copy(target.begin(), target.end(), request.target.begin());
     isam::TFRMKEY(kPointKey, request.target.data());
     std::vector<std::uint8_t> buffer(kBatchBufferSize);
-    std::vector<TKeptPoint> kept;
-    kept.reserve(kBatchEntries);
+    kept_.reserve(kBatchEntries);
 
-    pass.seenCount = 0;
+    pass_.seenCount = 0;
     int e = batchRead(kPointKey, &request, buffer.data(), buffer.size(), isam::kBatchStart);
-    for (int batch = 0; e == 0 && !stopped; ++batch) {
+    for (int batch = 0; e == 0 && !stopped_; ++batch) {
         // Field by field, and only what the buffer holds.
         const std::uint32_t n = request.returned;
         if (n > kBatchEntries || std::size_t(n) * kBatchEntrySize > buffer.size()) break;
-        kept.clear();
-        for (std::uint32_t i = 0; i < n && !stopped; ++i) {
+        kept_.clear();
+        for (std::uint32_t i = 0; i < n && !stopped_; ++i) {
             PointBytes bytes;
             const std::uint8_t* entry = buffer.data() + i * kBatchEntrySize + 4;
             std::copy(entry, entry + kPointRecordSize, bytes.begin());
-            const PointRecord point = PointRecord::Decode(bytes);
-            const GeoPoint g{StoreUnitsToBinaryAngle(point.longitude),
-                             StoreUnitsToBinaryAngle(point.latitude)};
-            const int limit = point.speed; // the cross-track limit of the leg ending here
-            const int index = static_cast<int>(i) + kBatchIndexStep * batch;
-            ++pass.seenCount;
-            if (lengthWanted && havePrevious) {
-                double distance = 0, course = 0;
-                IPC(previous, g, distance, course);
-                pass.lengthSum += distance;
-            }
-
-            ChartPoint c = ChartPointOf(*map, g);
-            const bool keep = kind != kKindTrack || InTrackWindow(c);
-            if (kind != kKindTrack && gdPlatformId() != kNtPlatform) c = RangeClamp(c);
-            const ClientPoint q = ToClient(c, client);
-            if (keep) {
-                kept.push_back({q, static_cast<int>(i)});
-                if (runDrawn) runs.add(q);
-                if (lineEdited) lineKept.push_back(q);
-            } else if (runDrawn) {
-                runs.drop();
-            }
-
-            if (picking) {
-                const int d = std::max(std::abs(click.x - q.x), std::abs(click.y - q.y));
-                if (d < pass.minDistance) {
-                    pass.minDistance = d;
-                    s.pickedObjectId = id;
-                    s.pickedIndex = index;
-                    if (d <= kPickTolerance) {
-                        if (!ApplyPick(type, object, index, q, false, pass)) break;
-                        pointHit = true;
-                        hitAt = q;
-                        if (!s.informationMode) stopped = true;
-                    }
-                }
-            }
-
-            if (type == 1 && batch == 0 && i == 0 && keep && settings.trackStartMark)
-                DrawStripSymbol(dc, q.x, q.y - kTrackStartRise, kTrackStartColumn, colour);
-
-            if (type == 2 && keep) {
-                if (keptCount > 0) {
-                    const double dx = corridorDx, dy = corridorDy;
-                    const bool corridor =
-                        corridorAlarm || (settings.crossTrackAlarmSwitch == 1 && active &&
-                                          keptCount == s.destinationIndex);
-                    ComputeLegGeometry(previousKept.x, previousKept.y, q.x, q.y, corridor, limit);
-                    DrawLeg(dc, previousKept.x, previousKept.y, q.x, q.y,
-                            corridor ? truncated(corridorDx) : 0,
-                            corridor ? truncated(corridorDy) : 0, 2);
-                    dc.setPen(pen);
-                    corridorDx = dx, corridorDy = dy;
-                }
-                if (OnScreen(q.x, q.y)) {
-                    dc.rectangle(q.x - 3, q.y - 3, q.x + 3, q.y + 3);
-                    if (i + 1 == n) dc.rectangle(q.x - 6, q.y - 6, q.x + 6, q.y + 6);
-                    if (s.detailWord > 2) {
-                        const std::string number = std::to_string(keptCount + 1);
-                        DrawObjectLabel(dc, q.x, q.y, 0, 1, kNumberLabel, number.c_str(), false);
-                    }
-                }
-            }
-
-            if (type == 3 && keep && keptCount == 0 && s.detailWord > 0) {
-                if (lineEdited)
-                    DrawObjectLabel(dc, q.x, q.y, 0, colour, 0, "( ! ! )", false);
-                else
-                    DrawObjectLabel(dc, q.x, q.y, id, colour,
-                                    static_cast<std::time_t>(object.timeStamp), object.name.c_str(),
-                                    settings.objectTime != 0);
-            }
-
-            if (fill) {
-                const int h =
-                    s.forwardFlag ? s.routePointCount : entryCount + static_cast<int>(n - i) - 1;
-                if (h >= 0 && h < kRoutePointMax) {
-                    RoutePoint& r = s.routePoints[std::size_t(h)];
-                    r = RoutePoint{g.lon, g.lat, q.x, q.y, 0, 0, 0};
-                    if (i > 0) {
-                        if (s.forwardFlag) {
-                            if (h > 0) {
-                                RoutePoint& before = s.routePoints[std::size_t(h - 1)];
-                                legOf(previous, g, before, s.routeTotal);
-                                before.crossTrackLimit = limit;
-                            }
-                        } else {
-                            legOf(g, previous, r, s.routeTotal);
-                            r.crossTrackLimit = limit;
-                        }
-                    }
-                    ++s.routePointCount;
-                }
-            }
-
-            if (keep) {
-                previousKept = q;
-                ++keptCount;
-            }
-            previous = g;
-            havePrevious = true;
-            last = point;
+            if (!OnPoint(PointRecord::Decode(bytes), i, n, batch)) break;
         }
-
-        // The legs between the batch's kept points.
-        if (picking && legsPicked && !stopped && !(s.informationMode && pass.hit)) {
-            for (std::size_t j = 0; j + 1 < kept.size(); ++j) {
-                const ClientPoint a = kept[j].at, b = kept[j + 1].at;
-                if (a == b) continue;
-                if (!LegHit(click.x - a.x, click.y - a.y, b.x - a.x, b.y - a.y, kPickTolerance))
-                    continue;
-                const int index = kept[j].index + kBatchIndexStep * batch;
-                if (ApplyPick(type, object, index, a, true, pass) && !s.informationMode)
-                    stopped = true;
-                break;
-            }
+        PickLegs(batch);
+        if (runDrawn_) {
+            dc_.setPen(pen_);
+            runs_.flush();
         }
-        if (runDrawn) {
-            dc.setPen(pen);
-            runs.flush();
-        }
-        if (type == 2) break; // a route is read in one batch
-        if (!stopped)
+        if (type_ == kDrawRoutes) break; // a route is read in one batch
+        if (!stopped_)
             e = batchRead(kPointKey, &request, buffer.data(), buffer.size(), isam::kBatchNext);
     }
     batchRead(kPointKey, nullptr, nullptr, 0, isam::kBatchEnd);
+}
 
-    if (lineEdited) linePoints = std::move(lineKept);
-    if (fill) {
+bool TMapWindow::TStoredObject::OnPoint(const PointRecord& point, std::uint32_t i, std::uint32_t n,
+                                        int batch) {
+    const GeoPoint g{StoreUnitsToBinaryAngle(point.longitude),
+                     StoreUnitsToBinaryAngle(point.latitude)};
+    const int limit = point.speed; // the cross-track limit of the leg ending here
+    const int index = static_cast<int>(i) + kBatchIndexStep * batch;
+    ++pass_.seenCount;
+    if (lengthWanted_ && havePrevious_) {
+        double distance = 0, course = 0;
+        IPC(previous_, g, distance, course);
+        pass_.lengthSum += distance;
+    }
+
+    // Kept: every point but a track's far outside the view.
+    ChartPoint c = ChartPointOf(*w_.map, g);
+    const bool keep = kind_ != kKindTrack || InTrackWindow(c);
+    if (kind_ != kKindTrack && gdPlatformId() != kNtPlatform) c = RangeClamp(c);
+    const ClientPoint q = ToClient(c, client_);
+    if (keep) {
+        kept_.push_back({q, static_cast<int>(i)});
+        if (runDrawn_) runs_.add(q);
+        if (lineEdited_) lineKept_.push_back(q);
+    } else if (runDrawn_) {
+        runs_.drop();
+    }
+
+    if (picking_ && !PickPoint(q, index)) return false;
+    if (type_ == kDrawTracks && batch == 0 && i == 0 && keep && settings_.trackStartMark)
+        w_.DrawStripSymbol(dc_, q.x, q.y - kTrackStartRise, kTrackStartColumn, colour_);
+    if (type_ == kDrawRoutes && keep) DrawRoutePoint(q, i, n, limit);
+    if (type_ == kDrawLines && keep && keptCount_ == 0 && s_.detailWord > 0) LabelLine(q);
+    if (fill_) FillRouteTable(g, q, i, n, limit);
+
+    if (keep) {
+        previousKept_ = q;
+        ++keptCount_;
+    }
+    previous_ = g;
+    havePrevious_ = true;
+    last_ = point;
+    return true;
+}
+
+bool TMapWindow::TStoredObject::PickPoint(const ClientPoint& q, int index) {
+    const int d = std::max(std::abs(click_.x - q.x), std::abs(click_.y - q.y));
+    if (d >= pass_.minDistance) return true;
+    pass_.minDistance = d;
+    s_.pickedObjectId = id_;
+    s_.pickedIndex = index;
+    if (d > kPickTolerance) return true;
+    if (!w_.ApplyPick(type_, object_, index, q, false, pass_)) return false;
+    pointHit_ = true;
+    hitAt_ = q;
+    if (!s_.informationMode) stopped_ = true;
+    return true;
+}
+
+void TMapWindow::TStoredObject::DrawRoutePoint(const ClientPoint& q, std::uint32_t i,
+                                               std::uint32_t n, int limit) {
+    if (keptCount_ > 0) {
+        // The leg from the point before, with its corridor where the alarm
+        // switch asks for one; the window's corridor offsets are kept.
+        const double dx = w_.corridorDx, dy = w_.corridorDy;
+        const bool corridor = corridorAlarm_ || (settings_.crossTrackAlarmSwitch == 1 && active_ &&
+                                                 keptCount_ == s_.destinationIndex);
+        w_.ComputeLegGeometry(previousKept_.x, previousKept_.y, q.x, q.y, corridor, limit);
+        w_.DrawLeg(dc_, previousKept_.x, previousKept_.y, q.x, q.y,
+                   corridor ? truncated(w_.corridorDx) : 0, corridor ? truncated(w_.corridorDy) : 0,
+                   kLegWithCorridor);
+        dc_.setPen(pen_);
+        w_.corridorDx = dx, w_.corridorDy = dy;
+    }
+    if (!w_.OnScreen(q.x, q.y)) return;
+    dc_.rectangle(q.x - 3, q.y - 3, q.x + 3, q.y + 3);
+    if (i + 1 == n) dc_.rectangle(q.x - 6, q.y - 6, q.x + 6, q.y + 6);
+    if (s_.detailWord > 2) {
+        const std::string number = std::to_string(keptCount_ + 1);
+        w_.DrawObjectLabel(dc_, q.x, q.y, 0, kColourRed, kNumberLabel, number.c_str(), false);
+    }
+}
+
+void TMapWindow::TStoredObject::LabelLine(const ClientPoint& q) {
+    if (lineEdited_)
+        w_.DrawObjectLabel(dc_, q.x, q.y, 0, colour_, 0, "( ! ! )", false);
+    else
+        w_.DrawObjectLabel(dc_, q.x, q.y, id_, colour_, static_cast<std::time_t>(object_.timeStamp),
+                           object_.name.c_str(), settings_.objectTime != 0);
+}
+
+void TMapWindow::TStoredObject::FillRouteTable(const GeoPoint& g, const ClientPoint& q,
+                                               std::uint32_t i, std::uint32_t n, int limit) {
+    // Forward: appended in order; reversed: from the batch's end down.
+    const int h = s_.forwardFlag ? s_.routePointCount : entryCount_ + static_cast<int>(n - i) - 1;
+    if (h < 0 || h >= kRoutePointMax) return;
+    RoutePoint& r = s_.routePoints[std::size_t(h)];
+    r = RoutePoint{g.lon, g.lat, q.x, q.y, 0, 0, 0};
+    if (i > 0) {
+        if (s_.forwardFlag) {
+            if (h > 0) {
+                RoutePoint& before = s_.routePoints[std::size_t(h - 1)];
+                legOf(previous_, g, before, s_.routeTotal);
+                before.crossTrackLimit = limit;
+            }
+        } else {
+            legOf(g, previous_, r, s_.routeTotal);
+            r.crossTrackLimit = limit;
+        }
+    }
+    ++s_.routePointCount;
+}
+
+void TMapWindow::TStoredObject::PickLegs(int batch) {
+    if (!picking_ || !legsPicked_ || stopped_ || (s_.informationMode && pass_.hit)) return;
+    for (std::size_t j = 0; j + 1 < kept_.size(); ++j) {
+        const ClientPoint a = kept_[j].at, b = kept_[j + 1].at;
+        if (a == b) continue;
+        if (!LegHit(click_.x - a.x, click_.y - a.y, b.x - a.x, b.y - a.y, kPickTolerance)) continue;
+        const int index = kept_[j].index + kBatchIndexStep * batch;
+        if (w_.ApplyPick(type_, object_, index, a, true, pass_) && !s_.informationMode)
+            stopped_ = true;
+        break;
+    }
+}
+
+void TMapWindow::TStoredObject::Finish() {
+    if (lineEdited_) w_.linePoints = std::move(lineKept_);
+    if (fill_) {
         // The leg that joins an appended route to the points before it.
-        if (entryCount > 0 && s.routePointCount > entryCount) {
-            RoutePoint& join = s.routePoints[std::size_t(entryCount - 1)];
-            legOf(positionOf(join), positionOf(s.routePoints[std::size_t(entryCount)]), join,
-                  s.routeTotal);
+        if (entryCount_ > 0 && s_.routePointCount > entryCount_) {
+            RoutePoint& join = s_.routePoints[std::size_t(entryCount_ - 1)];
+            legOf(positionOf(join), positionOf(s_.routePoints[std::size_t(entryCount_)]), join,
+                  s_.routeTotal);
             join.crossTrackLimit = 0;
         }
-        s.routeTableFill = 0;
+        s_.routeTableFill = 0;
     }
-    dc.setPen(penBefore);
-    dc.setBrush(brushBefore);
-    if ((kind == kKindRoute && active && s.routeState == 3) || lineEdited) {
-        dc.setRop2(gdi::Rop2::Copy);
-        if (pointHit) cursorClient = hitAt; // where the grabbed point starts
+    dc_.setPen(penBefore_);
+    dc_.setBrush(brushBefore_);
+    if ((kind_ == kKindRoute && active_ && s_.routeState == kRouteEdited) || lineEdited_) {
+        dc_.setRop2(gdi::Rop2::Copy);
+        if (pointHit_) w_.cursorClient = hitAt_; // where the grabbed point starts
     }
-    if (id != 0 && id == s.recordedRouteId && havePrevious) {
+    if (id_ != 0 && id_ == s_.recordedRouteId && havePrevious_) {
         // The recorded route's newest point starts the track ring again.
-        s.trackRing[0].lon = StoreUnitsToDegrees(last.longitude);
-        s.trackRing[0].lat = StoreUnitsToDegrees(last.latitude);
+        s_.trackRing[0].lon = StoreUnitsToDegrees(last_.longitude);
+        s_.trackRing[0].lat = StoreUnitsToDegrees(last_.latitude);
     }
-    if ((type == 301 || type == 303) && pass.hit) {
-        store->DeleteObject(type - 300, id);
-        if (s.detailWord > 3)
-            s.redrawRequest = 1;
+    if ((type_ == kDeleteTrack || type_ == kDeleteLine) && pass_.hit) {
+        store_->DeleteObject(type_ - 300, id_);
+        if (s_.detailWord > 3)
+            s_.redrawRequest = 1;
         else
-            DrawDeletionMark(dc, click.x, click.y);
+            w_.DrawDeletionMark(dc_, click_.x, click_.y);
     }
+}
+
+void TMapWindow::DrawStoredObject(gdi::Dc& dc, int type, std::int32_t id, TObjectPass& pass) {
+    TStoredObject object(*this, dc, type, id, pass);
+    if (!object.Begin()) return;
+    object.ReadPoints();
+    object.Finish();
 }
 
 void TMapWindow::DrawActiveRouteFromTable(gdi::Dc& dc) {
     TChartWindowState& s = ChartWindowState();
     const int alarm = ChartSettings().crossTrackAlarmSwitch;
-    const gdi::Pen penBefore = dc.setPen(solidPen(colourOfNumber(s.routeState == 1 ? 2 : 1)));
+    const gdi::Pen penBefore = dc.setPen(
+        solidPen(colourOfNumber(s.routeState == kRouteActive ? kColourBlue : kColourRed)));
     const gdi::Brush brushBefore = dc.setBrush(gdi::Brush::null());
     const int count = std::clamp(s.routePointCount, 0, kRoutePointMax);
     for (int i = 0; i < count; ++i) {
@@ -625,7 +707,9 @@ void TMapWindow::DrawActiveRouteFromTable(gdi::Dc& dc) {
         if (i < count - 1) {
             const RoutePoint& next = s.routePoints[std::size_t(i + 1)];
             ComputeLegGeometry(p.x, p.y, next.x, next.y, true, p.crossTrackLimit);
-            const int type = alarm == 2 || (alarm == 1 && i + 1 == s.destinationIndex) ? 2 : 0;
+            const int type = alarm == 2 || (alarm == 1 && i + 1 == s.destinationIndex)
+                                 ? kLegWithCorridor
+                                 : kLegWithArrow;
             DrawLeg(dc, p.x, p.y, next.x, next.y, truncated(corridorDx), truncated(corridorDy),
                     type);
         }
@@ -633,7 +717,7 @@ void TMapWindow::DrawActiveRouteFromTable(gdi::Dc& dc) {
         if (i == s.markedRoutePoint) dc.rectangle(p.x - 7, p.y - 8, p.x + 7, p.y + 9);
         if (s.detailWord > 2) {
             const std::string number = std::to_string(i + 1);
-            DrawObjectLabel(dc, p.x, p.y, 0, 1, kNumberLabel, number.c_str(), false);
+            DrawObjectLabel(dc, p.x, p.y, 0, kColourRed, kNumberLabel, number.c_str(), false);
         }
     }
     dc.setBrush(brushBefore);
@@ -675,15 +759,16 @@ void TMapWindow::ComputeLegGeometry(int x1, int y1, int x2, int y2, bool corrido
 void TMapWindow::DrawLeg(gdi::Dc& dc, int x1, int y1, int x2, int y2, int dx, int dy, int type) {
     const TChartWindowState& s = ChartWindowState();
     const gdi::Pen legPen = dc.pen();
-    if (type == 2 && (dx != 0 || dy != 0 || s.routeState == 3)) {
+    if (type == kLegWithCorridor && (dx != 0 || dy != 0 || s.routeState == kRouteEdited)) {
         dc.setPen(pens[int(TMapPen::Fine)]);
         limitedLine(dc, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
         limitedLine(dc, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
     }
-    const bool edited = (type == 2 && s.routeState == 3) || (type == 3 && s.lineState == 3);
+    const bool edited = (type == kLegWithCorridor && s.routeState == kRouteEdited) ||
+                        (type == kLegOfLine && s.lineState == kLineEdited);
     dc.setPen(edited ? pens[int(TMapPen::Entry2Width0)] : legPen);
     limitedLine(dc, x1, y1, x2, y2);
-    if (type == 0 || type == 2) {
+    if (type == kLegWithArrow || type == kLegWithCorridor) {
         const int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
         const double a = (legDirection + kArrowSpread) / kDegreesPerRadian;
         const double b = (legDirection - kArrowSpread) / kDegreesPerRadian;

@@ -3,8 +3,8 @@
 #include "chart/TMapWindow.h"
 
 #include "ViewerExchange.h"
-#include "app/TMyFrame.h"
-#include "chart/ChartWindowState.h"
+#include "gadgets/TMyFrame.h"
+#include "model/ChartWindowState.h"
 #include "chart/MapWindowRules.h"
 #include "dialogs/TF1Dlg.h"
 #include "gadgets/TScaleGadget.h"
@@ -29,8 +29,9 @@ constexpr int kFirstCentreProbe = 2, kLastCentreProbe = 6;
 
 // The modes in which a click does something other than zoom.
 bool takesClicks(const TChartWindowState& s) {
-    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode || s.routeState == 2 ||
-           s.routeState == 3 || s.pendingGrab != 0;
+    return s.placeSymbolMode || s.deleteSymbolMode || s.informationMode ||
+           s.routeState == kRoutePlaced || s.routeState == kRouteEdited ||
+           s.pendingGrab != kGrabNone;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "chart/ChartFrames.h"
+#include "model/storeRecords.h"
 
 struct TChartSettings;
 
@@ -19,6 +20,47 @@ enum class UserObjectAction {
     Delete = 3,  // 301 and up
     PickEdit = 4 // 401 and up: pick for editing (the information dialog)
 };
+
+// The code of an action on a kind (ObjectKind, model/storeRecords.h).
+constexpr int UserObjectCode(UserObjectAction action, int kind) {
+    return 100 * static_cast<int>(action) + kind;
+}
+
+// The codes the chart window uses. A drawing code is the kind itself.
+inline constexpr int kDrawTracks = kKindTrack, kDrawRoutes = kKindRoute, kDrawLines = kKindLine;
+inline constexpr int kSymbolsWithLabels = UserObjectCode(UserObjectAction::Labels, kKindSymbol);
+inline constexpr int kPickTrack = UserObjectCode(UserObjectAction::Pick, kKindTrack),
+                     kPickRoute = UserObjectCode(UserObjectAction::Pick, kKindRoute),
+                     kPickLine = UserObjectCode(UserObjectAction::Pick, kKindLine);
+// While the list kind is routes, the pick code of routes offers their names to
+// the list chooser instead.
+inline constexpr int kListRoutes = kPickRoute;
+inline constexpr int kDeleteTrack = UserObjectCode(UserObjectAction::Delete, kKindTrack),
+                     kDeleteLine = UserObjectCode(UserObjectAction::Delete, kKindLine),
+                     kDeleteSymbol = UserObjectCode(UserObjectAction::Delete, kKindSymbol);
+// Picks of the information click (the object for its dialog).
+inline constexpr int kInfoTrack = UserObjectCode(UserObjectAction::PickEdit, kKindTrack),
+                     kInfoRoutePoint = UserObjectCode(UserObjectAction::PickEdit, kKindRoute),
+                     kInfoLine = UserObjectCode(UserObjectAction::PickEdit, kKindLine),
+                     kInfoSymbol = UserObjectCode(UserObjectAction::PickEdit, kKindSymbol);
+static_assert(kSymbolsWithLabels == 105 && kPickRoute == 202 && kDeleteLine == 303 &&
+              kInfoSymbol == 405);
+
+// What a code does, as the passes test it: drawing (below 200, labels
+// included; below 100 without labels), picking (above 200; above 400 for the
+// information dialog).
+constexpr bool DrawsObjects(int code) {
+    return code < 200;
+}
+constexpr bool DrawsWithoutLabels(int code) {
+    return code < 100;
+}
+constexpr bool PicksObjects(int code) {
+    return code > 200;
+}
+constexpr bool PicksForInformation(int code) {
+    return code > 400;
+}
 
 struct TUserObjectCode {
     UserObjectAction action = UserObjectAction::Draw;

@@ -1,7 +1,7 @@
 #include "dialogs/InfoDialogPlacement.h"
 
 #include "ViewerExchange.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "ui/Cursor.h"
 #include "ui/Dialog.h"
 #include "ui/Screen.h"

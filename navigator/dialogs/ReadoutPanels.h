@@ -25,7 +25,7 @@ class TGaugeX;
 // route is placed or edited) it shows the cursor position instead.
 class TGPSPosDlg : public TReadoutPanel {
   public:
-    explicit TGPSPosDlg(TMapWindow* owner, int resId = kGpsPosTemplate);
+    explicit TGPSPosDlg(TMapDialogOwner* owner, int resId = kGpsPosTemplate);
     void Update() override;
 
     bool showCursor = false;
@@ -36,7 +36,7 @@ class TGPSPosDlg : public TReadoutPanel {
 // minute changes.
 class TDateDlg : public TReadoutPanel {
   public:
-    explicit TDateDlg(TMapWindow* owner, int resId = kDateTemplate);
+    explicit TDateDlg(TMapDialogOwner* owner, int resId = kDateTemplate);
     void Update() override;
 
   private:
@@ -46,7 +46,7 @@ class TDateDlg : public TReadoutPanel {
 // 2501 "%4.1f m/s  %03.0f°" of the wind speed and direction.
 class TWindDlg : public TReadoutPanel {
   public:
-    explicit TWindDlg(TMapWindow* owner, int resId = kWindTemplate);
+    explicit TWindDlg(TMapDialogOwner* owner, int resId = kWindTemplate);
     void Update() override;
 };
 
@@ -55,21 +55,21 @@ class TWindDlg : public TReadoutPanel {
 // its unit (1503, 1504; BearingDistanceText).
 class TBearingInfoDlg : public TReadoutPanel {
   public:
-    explicit TBearingInfoDlg(TMapWindow* owner, int resId = kBearingTemplate);
+    explicit TBearingInfoDlg(TMapDialogOwner* owner, int resId = kBearingTemplate);
     void Update() override;
 };
 
 // 1601 speed "%.1f kt", 1602 course "%05.1f°" over ground.
 class TSOGCOGDlg : public TReadoutPanel {
   public:
-    explicit TSOGCOGDlg(TMapWindow* owner, int resId = kSogCogTemplate);
+    explicit TSOGCOGDlg(TMapDialogOwner* owner, int resId = kSogCogTemplate);
     void Update() override;
 };
 
 // 2401 "%5.1f mtr" of the depth.
 class TDepthDlg : public TReadoutPanel {
   public:
-    explicit TDepthDlg(TMapWindow* owner, int resId = kDepthTemplate);
+    explicit TDepthDlg(TMapDialogOwner* owner, int resId = kDepthTemplate);
     void Update() override;
 };
 
@@ -82,7 +82,7 @@ class TDepthDlg : public TReadoutPanel {
 // as their limit bar. The gauges are green, dimmed to 191 above dusk.
 class TRouteInfoDlg1 : public TReadoutPanel {
   public:
-    explicit TRouteInfoDlg1(TMapWindow* owner, int resId = kRouteInfo1Template);
+    explicit TRouteInfoDlg1(TMapDialogOwner* owner, int resId = kRouteInfo1Template);
     void Update() override;
 
   private:
@@ -99,6 +99,6 @@ class TRouteInfoDlg1 : public TReadoutPanel {
 // are route table index + 1.
 class TRouteInfoDlg2 : public TReadoutPanel {
   public:
-    explicit TRouteInfoDlg2(TMapWindow* owner, int resId = kRouteInfo2Template);
+    explicit TRouteInfoDlg2(TMapDialogOwner* owner, int resId = kRouteInfo2Template);
     void Update() override;
 };

@@ -1,10 +1,10 @@
 #include "dialogs/TDbInfoDialog.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "dialogs/InfoDialogPlacement.h"
 #include "geo/crdText.h"
 #include "geo/geodesy.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "route/RouteFollowing.h"
 #include "store/DbaseWin.h"
 #include "store/StoreRecordCalls.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRouteEdited = 3;
 // The longest variable record the record layer keeps.
 constexpr std::size_t kLargestRecord = 65535;
 
@@ -120,7 +119,7 @@ std::string DbInfoDescription(const IdRecord& object, int point) {
         append(text, "Lengde: %.1f Nm.  %d punkter\n", length, int(object.pointCount));
         if (active)
             append(text, "Dist.: %.1f Nm.\n",
-                   s.followingState == 1 ? DistanceToGo(s) : s.routeTotal);
+                   s.followingState == kFollowing ? DistanceToGo(s) : s.routeTotal);
     }
 
     if (object.kind == kKindSymbol) {
@@ -158,8 +157,8 @@ std::string DbInfoDescription(const IdRecord& object, int point) {
 DEFINE_RESPONSE_TABLE1(TDbInfoDialog, TMapDialog)
 EV_COMMAND(ui::IDOK, CmOk), EV_COMMAND(kChartInfoButton, CmChartInfo), END_RESPONSE_TABLE;
 
-TDbInfoDialog::TDbInfoDialog(TMapWindow* owner, const ui::TPoint& click, const IdRecord& object,
-                             int point, int resId)
+TDbInfoDialog::TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click,
+                             const IdRecord& object, int point, int resId)
     : TMapDialog(owner, resId), click_(click), object_(object), point_(point),
       name_(new ui::TEdit(this, kDbInfoName)), text_(new ui::TEdit(this, kDbInfoText)) {
     name_->LimitText(kNameFieldLimit);
@@ -194,8 +193,8 @@ void TDbInfoDialog::SetupWindow() {
     }
     text_->SetText(info_.text.c_str());
 
-    const bool planningAllowed =
-        (s.routeState == 0 || s.routeState == 1) && !s.placeSymbolMode && !s.deleteSymbolMode;
+    const bool planningAllowed = (s.routeState == kRouteNone || s.routeState == kRouteActive) &&
+                                 !s.placeSymbolMode && !s.deleteSymbolMode;
     EnableDlgItem(kChartInfoButton, planningAllowed);
     PlaceInfoDialog(*this, click_);
 }

@@ -27,8 +27,9 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
+#include "model/storeRecords.h"
 #include "resources/DialogTemplates.h"
-#include "store/storeRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,6 @@ namespace ui {
 class TEdit;
 }
 
-inline constexpr int kDbInfoName = 401, kDbInfoDescription = 402, kDbInfoText = 403;
-inline constexpr int kChartInfoButton = 404;
 // The longest text kept with an object (bytes).
 inline constexpr std::size_t kMaxInfoText = 4800;
 // The name field takes 30 characters; a name keeps kMaxNameLength (29) bytes.
@@ -76,8 +75,8 @@ class TDbInfoDialog : public TMapDialog {
     // `click`: the screen point of the click (for the placement); `object`: a
     // copy of the object's ID record; `point`: the chosen point (store point
     // number) of a track or route.
-    TDbInfoDialog(TMapWindow* owner, const ui::TPoint& click, const IdRecord& object, int point,
-                  int resId = kDbInfoTemplate);
+    TDbInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click, const IdRecord& object,
+                  int point, int resId = kDbInfoTemplate);
     ~TDbInfoDialog() override;
 
     const IdRecord& Object() const { return object_; }

@@ -1,8 +1,8 @@
 #include "dialogs/TF1Dlg.h"
 
-#include "app/HelpCommand.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartWindowState.h"
+#include "dialogs/HelpCommand.h"
+#include "model/ViewerSettings.h"
+#include "model/ChartWindowState.h"
 #include "os/findNoCase.h"
 #include "ui/Cursor.h"
 
@@ -11,7 +11,7 @@
 DEFINE_RESPONSE_TABLE1(TF1Dlg, TMapDialog)
 EV_COMMAND(kHelpManualButton, CmManual), END_RESPONSE_TABLE;
 
-TF1Dlg::TF1Dlg(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {}
+TF1Dlg::TF1Dlg(TMapDialogOwner* owner, int resId) : TMapDialog(owner, resId) {}
 
 TF1Dlg::~TF1Dlg() {
     Destroy();
@@ -23,13 +23,13 @@ void TF1Dlg::SetupWindow() {
     ui::SetCursorPos(button.left + 75, button.top + 8);
     const ui::TRect self = GetWindowRect();
     ui::ClipCursor(&self);
-    ChartWindowState().inputMode = 8;
+    ChartWindowState().inputMode = kInputDialog;
     SetCaption((std::string(kViewerTitle) + " " + kViewerVersion).c_str());
 }
 
 void TF1Dlg::CleanupWindow() {
     TChartWindowState& s = ChartWindowState();
-    s.inputMode = 0;
+    s.inputMode = kInputChart;
     s.redrawRequest = 1;
     ui::ClipCursor(nullptr);
     TMapDialog::CleanupWindow();

@@ -14,15 +14,15 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 // The help document, looked for in the current folder.
 inline constexpr const char* kHelpDocument = "Brukdokk.doc";
-inline constexpr int kHelpManualButton = 1202;
 
 class TF1Dlg : public TMapDialog {
   public:
-    explicit TF1Dlg(TMapWindow* owner, int resId = kHelpTemplate);
+    explicit TF1Dlg(TMapDialogOwner* owner, int resId = kHelpTemplate);
     ~TF1Dlg() override;
 
     void CmManual();

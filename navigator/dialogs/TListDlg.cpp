@@ -1,14 +1,14 @@
 #include "dialogs/TListDlg.h"
 
-#include "chart/ChartWindowState.h"
-#include "chart/TMapWindow.h"
+#include "model/ChartWindowState.h"
 #include "ui/Controls.h"
 
 DEFINE_RESPONSE_TABLE1(TListDlg, TMapDialog)
 EV_COMMAND(kListOk, CmOk), EV_COMMAND(kListReverse, CmReverse), END_RESPONSE_TABLE;
 
-TListDlg::TListDlg(TMapWindow* owner, int resId)
-    : TMapDialog(owner, resId), combo_(new ui::TComboBox(this, kListCombo)) {}
+TListDlg::TListDlg(TMapDialogOwner* owner, int resId)
+    : TMapDialog(owner, resId), field_(owner ? &owner->ListChooserField() : nullptr),
+      combo_(new ui::TComboBox(this, kListCombo)) {}
 
 TListDlg::~TListDlg() {
     Destroy();
@@ -19,11 +19,11 @@ void TListDlg::SetupWindow() {
     for (const auto& [text, value] : items_)
         combo_->SetItemData(combo_->AddString(text.c_str()), value);
     items_.clear();
-    EnableDlgItem(kListReverse, ChartWindowState().listMode == 2);
+    EnableDlgItem(kListReverse, ChartWindowState().listMode == kListModeRoute);
 }
 
 void TListDlg::CleanupWindow() {
-    if (owner_ && owner_->listDlg == this) owner_->listDlg = nullptr;
+    if (field_ && *field_ == this) *field_ = nullptr;
     TMapDialog::CleanupWindow();
 }
 
@@ -52,7 +52,7 @@ void TListDlg::Choose(bool forward) {
     switch (s.listMode) {
     case 1:
         s.chosenItem = value;
-        s.pendingAction = 5;
+        s.pendingAction = kActionItemChosen;
         break;
     case 2: {
         char text[kRouteNameLength + 1] = {};
@@ -70,7 +70,7 @@ void TListDlg::Choose(bool forward) {
     default:
         break;
     }
-    s.listMode = 0;
+    s.listMode = kListModeNone;
     Destroy(ui::IDOK);
     DeleteLater();
 }

@@ -14,13 +14,14 @@
 // Then the mode returns to 0 and the chooser closes (it is deleted after the
 // current message). Closing it in any way clears the chart window's listDlg.
 //
-//   ChartWindowState().listMode = 2;
+//   ChartWindowState().listMode = kListModeRoute;
 //   chart->listDlg = list = new TListDlg(chart);
 //   list->Create();
 //   list->AddItem("Bergen - Askøy  (12.4)", 17);
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 #include <string>
@@ -31,13 +32,12 @@ namespace ui {
 class TComboBox;
 }
 
-inline constexpr int kListCombo = 1301, kListOk = 1302, kListReverse = 1303;
 // The longest route name kept.
 inline constexpr std::size_t kRouteNameLength = 35;
 
 class TListDlg : public TMapDialog {
   public:
-    explicit TListDlg(TMapWindow* owner, int resId = kListTemplate);
+    explicit TListDlg(TMapDialogOwner* owner, int resId = kListTemplate);
     ~TListDlg() override;
 
     // Appends an item (Windows-1252 text) with its value.
@@ -53,6 +53,7 @@ class TListDlg : public TMapDialog {
   private:
     void Choose(bool forward);
 
+    ui::TWindow** field_; // the owner's field that holds the chooser
     ui::TComboBox* combo_;
     std::vector<std::pair<std::string, int>> items_; // added before the window existed
 

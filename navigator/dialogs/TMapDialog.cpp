@@ -1,8 +1,7 @@
 #include "dialogs/TMapDialog.h"
 
-#include "app/ViewerModule.h"
-#include "chart/TMapWindow.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ViewerModule.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,10 +23,11 @@ template <std::size_t N> int rankIn(const int (&column)[N], int resId) {
 
 } // namespace
 
-TMapDialog::TMapDialog(TMapWindow* owner, int resId)
-    : ui::TDialog(owner, resId, &ViewerModule()), owner_(owner), resId_(resId) {}
+TMapDialog::TMapDialog(TMapDialogOwner* owner, int resId)
+    : ui::TDialog(owner ? &owner->DialogParent() : nullptr, resId, &ViewerModule()), owner_(owner),
+      ownerWindow_(owner ? &owner->DialogParent() : nullptr), resId_(resId) {}
 
-TReadoutPanel::TReadoutPanel(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {
+TReadoutPanel::TReadoutPanel(TMapDialogOwner* owner, int resId) : TMapDialog(owner, resId) {
     Attr.Style |= kPanelStyleBit;
 }
 
@@ -37,11 +37,11 @@ TReadoutPanel::~TReadoutPanel() {
 
 void TReadoutPanel::SetupWindow() {
     TMapDialog::SetupWindow();
-    if (owner_) PlaceReadoutPanels(*owner_);
+    if (ownerWindow_) PlaceReadoutPanels(*ownerWindow_);
 }
 
 void TReadoutPanel::CleanupWindow() {
-    if (owner_ && owner_->IsWindow()) PlaceReadoutPanels(*owner_, this);
+    if (ownerWindow_ && ownerWindow_->IsWindow()) PlaceReadoutPanels(*ownerWindow_, this);
     TMapDialog::CleanupWindow();
 }
 
@@ -72,7 +72,7 @@ std::vector<ui::TPoint> ReadoutPanelPlaces(const ui::TSize& client,
     return places;
 }
 
-void PlaceReadoutPanels(TMapWindow& chart, const ui::TWindow* leaving) {
+void PlaceReadoutPanels(ui::TWindow& chart, const ui::TWindow* leaving) {
     std::vector<TReadoutPanel*> open;
     std::vector<TPanelExtent> extents;
     for (ui::TWindow* child : chart.GetChildren()) {

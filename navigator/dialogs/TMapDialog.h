@@ -14,8 +14,9 @@
 // Each right-column panel stands at x = client width - its width. Opening or
 // closing a panel places the open ones again.
 //
-// The chart window owns its panels through its fields (TMapWindow.h) and
-// refreshes them from its timer:
+// The chart window owns its panels through its fields (chart/TMapWindow.h)
+// and refreshes them from its timer. The dialogs see it as a TMapDialogOwner,
+// so that nothing here includes the chart window:
 //
 //   chart->depthDlg = new TDepthDlg(chart);    // made, set up and placed
 //   chart->depthDlg->Create();
@@ -31,16 +32,34 @@
 #include <span>
 #include <vector>
 
-class TMapWindow;
+class GdbObject;
+
+// The chart window as its dialogs and read-out panels see it.
+class TMapDialogOwner {
+  public:
+    // The window the dialogs stand in (their parent).
+    virtual ui::TWindow& DialogParent() = 0;
+    // The owner's fields that hold its list chooser (TListDlg.h) and its short
+    // read-out (TShortReadoutWindow.h): each clears its field when it goes.
+    virtual ui::TWindow*& ListChooserField() = 0;
+    virtual ui::TWindow*& ShortReadoutField() = 0;
+    // Draws a light of the chart (an object of the information dialog's tree)
+    // over the chart picture and shows the picture on the window; false, and
+    // nothing drawn, while the owner has no picture or view.
+    virtual bool ShowLightOnChart(GdbObject& light) = 0;
+
+  protected:
+    ~TMapDialogOwner() = default;
+};
 
 class TMapDialog : public ui::TDialog {
   public:
     // The dialog of template `resId` from the program's module; `owner` is
-    // the chart window (the parent window; may be null for a dialog that is
-    // run without one).
-    TMapDialog(TMapWindow* owner, int resId);
+    // the chart window (whose window is the parent; may be null for a dialog
+    // that is run without one).
+    TMapDialog(TMapDialogOwner* owner, int resId);
 
-    TMapWindow* GetOwner() const { return owner_; }
+    TMapDialogOwner* GetOwner() const { return owner_; }
     int GetResId() const { return resId_; }
 
     // Writes the panel's texts from the program-wide values. Dialogs that are
@@ -48,7 +67,8 @@ class TMapDialog : public ui::TDialog {
     virtual void Update() {}
 
   protected:
-    TMapWindow* owner_;
+    TMapDialogOwner* owner_;
+    ui::TWindow* ownerWindow_; // the owner's window, taken when the dialog is made
     int resId_;
 };
 
@@ -56,7 +76,7 @@ class TMapDialog : public ui::TDialog {
 // other open panels) when it is set up and when it goes.
 class TReadoutPanel : public TMapDialog {
   public:
-    TReadoutPanel(TMapWindow* owner, int resId);
+    TReadoutPanel(TMapDialogOwner* owner, int resId);
     // Destroys the window here, so that the others are placed again.
     ~TReadoutPanel() override;
 
@@ -80,4 +100,4 @@ std::vector<ui::TPoint> ReadoutPanelPlaces(const ui::TSize& client,
 // Moves every open panel of the chart window to its place (no z-order change,
 // no activation, no redraw); `leaving`, when given, is a panel that is going
 // and takes no room.
-void PlaceReadoutPanels(TMapWindow& chart, const ui::TWindow* leaving = nullptr);
+void PlaceReadoutPanels(ui::TWindow& chart, const ui::TWindow* leaving = nullptr);

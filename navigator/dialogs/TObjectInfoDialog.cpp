@@ -1,22 +1,13 @@
 #include "dialogs/TObjectInfoDialog.h"
 
-#include "chart/ChartPainting.h"
-#include "chart/TMapWindow.h"
-#include "chart/pass/ChartDrawingPass.h"
-#include "context/TMapContext.h"
 #include "dialogs/InfoDialogPlacement.h"
 #include "gdb/GdbObject.h"
-#include "gdi/RasterDc.h"
 #include "ui/Controls.h"
 #include "ui/Cursor.h"
 
 namespace {
 
 constexpr int kLightCode = 86;
-// The light is drawn over the view grown by this many pixels on each side,
-// as the drawing pass draws.
-constexpr int kViewMargin = 10;
-constexpr std::int32_t kHighlightDetails = 2;
 
 void insertChildren(ui::TTreeWindow& tree, const TObjView& node, ui::HTREEITEM parent) {
     for (const auto& child : node.Children()) {
@@ -26,28 +17,12 @@ void insertChildren(ui::TTreeWindow& tree, const TObjView& node, ui::HTREEITEM p
     }
 }
 
-// The chart mapping of a picture for a scope: chart units, y up, the origin
-// at the client centre.
-class ChartMappingScope {
-  public:
-    ChartMappingScope(gdi::Dc& dc, const ui::TRect& client)
-        : dc_(dc), before_(dc.setMapping(
-                       gdi::Mapping::yUp(ClientCentre(client).x, ClientCentre(client).y))) {}
-    ~ChartMappingScope() { dc_.setMapping(before_); }
-    ChartMappingScope(const ChartMappingScope&) = delete;
-    ChartMappingScope& operator=(const ChartMappingScope&) = delete;
-
-  private:
-    gdi::Dc& dc_;
-    gdi::Mapping before_;
-};
-
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(TObjectInfoDialog, TMapDialog)
 EV_TVN_SELCHANGED(kObjectTree, EvSelChanged), END_RESPONSE_TABLE;
 
-TObjectInfoDialog::TObjectInfoDialog(TMapWindow* owner, const ui::TPoint& click,
+TObjectInfoDialog::TObjectInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click,
                                      std::unique_ptr<TObjView> root, int resId)
     : TMapDialog(owner, resId), click_(click),
       root_(root ? std::move(root) : std::make_unique<TObjView>()),
@@ -80,27 +55,7 @@ void TObjectInfoDialog::EvSelChanged(ui::TTwNotify& notice) {
 }
 
 void TObjectInfoDialog::ShowOnChart(GdbObject& light) {
-    TMapWindow* w = GetOwner();
-    if (!w || !w->IsWindow() || !w->memPicture1 || !w->map || w->levelScale <= 0 ||
-        w->displayScale <= 0)
-        return;
-    gdi::RasterDc& picture = *w->memPicture1;
-    const ui::TRect client = w->GetClientRect();
-    const ui::TRect view = ChartViewRect(client);
-    try {
-        const ChartMappingScope chartUnits(picture, client);
-        PaintOverlays(*w, picture, true, view);
-        GeoRect rect =
-            ChartPassGeoRect(*w->map, Rect{view.left - kViewMargin, view.top - kViewMargin,
-                                           view.right + kViewMargin, view.bottom + kViewMargin});
-        const TChartPassScales scales = ChartPassScales(w->levelScale, w->displayScale);
-        TMapContext context(&picture, w->map.get(), rect, scales.scaleExponent,
-                            EDetails(kHighlightDetails), EPresMode(0));
-        context.Draw(&light);
-    } catch (...) {
-        // A chart that cannot be drawn shows no light; the dialog goes on.
-    }
-    CopyToWindow(w->GetDC(), picture, client);
+    if (!owner_ || !owner_->ShowLightOnChart(light)) return;
     // The chart's drawing frees the cursor and takes the focus; the dialog
     // holds both again.
     const ui::TRect self = GetWindowRect();

@@ -9,11 +9,11 @@
 // which is why the dialog is shown at all; it is not an item itself.
 //
 // Choosing an item shows its attribute text, or "- NO ATTRIBUTES -". A light
-// (code 86) is also shown on the chart: the chart window's picture 1 is drawn
-// again as a paint draws it (chart mapping, PaintOverlays with erase), the
-// light over it through a map context of detail level 2, and the picture
-// goes onto the window; closing the dialog asks for the redraw that brings
-// the overlays back.
+// (code 86) is also shown on the chart (TMapDialogOwner::ShowLightOnChart:
+// the chart window's picture 1 drawn again as a paint draws it, the light over
+// it, the picture onto the window), and the dialog then holds the cursor and
+// the focus again; closing the dialog asks for the redraw that brings the
+// overlays back.
 //
 // The dialog owns the tree and deletes it with itself. Placement and cursor:
 // InfoDialogPlacement.h.
@@ -24,6 +24,7 @@
 
 #include "dialogs/TMapDialog.h"
 #include "dialogs/TObjView.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 #include "ui/EventHandler.h"
 
@@ -34,15 +35,14 @@ class TTreeWindow;
 class TRichEdit;
 } // namespace ui
 
-inline constexpr int kObjectTree = 301, kObjectAttributes = 302;
 // Shown for an object without attributes.
 inline constexpr const char* kNoAttributes = "- NO ATTRIBUTES -";
 
 class TObjectInfoDialog : public TMapDialog {
   public:
     // `click`: the screen point of the click (for the placement).
-    TObjectInfoDialog(TMapWindow* owner, const ui::TPoint& click, std::unique_ptr<TObjView> root,
-                      int resId = kObjectInfoTemplate);
+    TObjectInfoDialog(TMapDialogOwner* owner, const ui::TPoint& click,
+                      std::unique_ptr<TObjView> root, int resId = kObjectInfoTemplate);
     ~TObjectInfoDialog() override;
 
     TObjView& Root() const { return *root_; }
@@ -55,7 +55,7 @@ class TObjectInfoDialog : public TMapDialog {
     void CleanupWindow() override;
 
   private:
-    // The light drawn over the chart picture, as above.
+    // The light shown on the chart by the owner, as above.
     void ShowOnChart(GdbObject& light);
 
     ui::TPoint click_;

@@ -1,6 +1,6 @@
 #include "dialogs/TPositionDlg.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "ui/Controls.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace {
 
 // Buffer sizes of the eight edits, the terminating NUL included.
-constexpr int kBufferSizes[8] = {3, 3, 4, 2, 4, 3, 4, 2};
+constexpr int kBufferSizes[kPositionFieldCount] = {3, 3, 4, 2, 4, 3, 4, 2};
 
 // The digits of a text as a number (0 when empty) and their count; false
 // for any other character.
@@ -28,9 +28,10 @@ bool digitsOf(const char* text, int& value, int& digits) {
 DEFINE_RESPONSE_TABLE1(TPositionDlg, TMapDialog)
 EV_COMMAND(ui::IDOK, CmOk), END_RESPONSE_TABLE;
 
-TPositionDlg::TPositionDlg(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {
-    for (int i = 0; i < 8; ++i)
-        edits_[std::size_t(i)] = new ui::TEdit(this, 1001 + i, ui::UINT(kBufferSizes[i]));
+TPositionDlg::TPositionDlg(TMapDialogOwner* owner, int resId) : TMapDialog(owner, resId) {
+    for (int i = 0; i < kPositionFieldCount; ++i)
+        edits_[std::size_t(i)] =
+            new ui::TEdit(this, kPositionLatitude + i, ui::UINT(kBufferSizes[i]));
 }
 
 bool TPositionDlg::ReadCoordinate(int first, int maxDegrees, char positive, double& degrees) {
@@ -38,16 +39,16 @@ bool TPositionDlg::ReadCoordinate(int first, int maxDegrees, char positive, doub
     for (int f = 0; f < 3; ++f) {
         const int id = first + f;
         char text[8] = {};
-        GetDlgItemText(id, text, kBufferSizes[id - 1001]);
+        GetDlgItemText(id, text, kBufferSizes[id - kPositionLatitude]);
         const bool digitsOnly = digitsOf(text, values[f], digits[f]);
         if (!digitsOnly || (f == 1 && values[f] >= 60)) {
-            edits_[std::size_t(id - 1001)]->SetFocus();
+            edits_[std::size_t(id - kPositionLatitude)]->SetFocus();
             return false;
         }
     }
     degrees = values[0] + values[1] / 60.0 + values[2] / (std::pow(10.0, digits[2]) * 60);
     if (degrees > maxDegrees) {
-        edits_[std::size_t(first - 1001)]->SetFocus();
+        edits_[std::size_t(first - kPositionLatitude)]->SetFocus();
         return false;
     }
     char hemisphere[2] = {};
@@ -61,7 +62,9 @@ bool TPositionDlg::ReadCoordinate(int first, int maxDegrees, char positive, doub
 
 void TPositionDlg::CmOk() {
     double lat = 0, lon = 0;
-    if (!ReadCoordinate(1001, 90, 'N', lat) || !ReadCoordinate(1005, 180, 'E', lon)) return;
+    if (!ReadCoordinate(kPositionLatitude, 90, 'N', lat) ||
+        !ReadCoordinate(kPositionLongitude, 180, 'E', lon))
+        return;
     TChartWindowState& s = ChartWindowState();
     s.enteredLon = lon;
     s.enteredLat = lat;

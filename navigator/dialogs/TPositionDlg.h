@@ -17,6 +17,7 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 #include <array>
@@ -27,7 +28,7 @@ class TEdit;
 
 class TPositionDlg : public TMapDialog {
   public:
-    explicit TPositionDlg(TMapWindow* owner, int resId = kPositionTemplate);
+    explicit TPositionDlg(TMapDialogOwner* owner, int resId = kPositionTemplate);
 
     void CmOk();
 
@@ -36,7 +37,7 @@ class TPositionDlg : public TMapDialog {
     // on the field at fault) when a rule refuses it.
     bool ReadCoordinate(int first, int maxDegrees, char positive, double& degrees);
 
-    std::array<ui::TEdit*, 8> edits_;
+    std::array<ui::TEdit*, kPositionFieldCount> edits_;
 
     DECLARE_RESPONSE_TABLE(TPositionDlg);
 };

@@ -1,14 +1,14 @@
 #include "dialogs/TShortReadoutWindow.h"
 
-#include "chart/ChartWindowState.h"
-#include "chart/TMapWindow.h"
+#include "model/ChartWindowState.h"
 
 std::string ShortReadoutLine(const char* first, const char* second, const char* third) {
     const auto text = [](const char* t) { return std::string(t ? t : ""); };
     return text(first) + "  " + text(second) + "  " + text(third);
 }
 
-TShortReadoutWindow::TShortReadoutWindow(TMapWindow* owner, int resId) : TMapDialog(owner, resId) {}
+TShortReadoutWindow::TShortReadoutWindow(TMapDialogOwner* owner, int resId)
+    : TMapDialog(owner, resId), field_(owner ? &owner->ShortReadoutField() : nullptr) {}
 
 TShortReadoutWindow::~TShortReadoutWindow() {
     Destroy();
@@ -23,13 +23,14 @@ void TShortReadoutWindow::SetTexts(const char* title, const char* first, const c
     SetDlgItemText(kShortReadoutLine, line_.c_str());
 }
 
-TShortReadoutWindow& TShortReadoutWindow::Show(TMapWindow& chart, const char* title,
+TShortReadoutWindow& TShortReadoutWindow::Show(TMapDialogOwner& chart, const char* title,
                                                const char* first, const char* second,
                                                const char* third) {
-    auto* readout = dynamic_cast<TShortReadoutWindow*>(chart.shortReadout);
+    ui::TWindow*& field = chart.ShortReadoutField();
+    auto* readout = dynamic_cast<TShortReadoutWindow*>(field);
     if (!readout) {
         readout = new TShortReadoutWindow(&chart);
-        chart.shortReadout = readout;
+        field = readout;
         readout->SetTexts(title, first, second, third);
         readout->Create();
     } else {
@@ -43,15 +44,15 @@ void TShortReadoutWindow::SetupWindow() {
     TMapDialog::SetupWindow();
     SetDlgItemText(kShortReadoutTitle, title_.c_str());
     SetDlgItemText(kShortReadoutLine, line_.c_str());
-    if (owner_) {
+    if (ownerWindow_) {
         const int width = GetWindowRect().Width();
-        SetWindowPos(nullptr, owner_->GetClientRect().right - width - kShortReadoutInset,
+        SetWindowPos(nullptr, ownerWindow_->GetClientRect().right - width - kShortReadoutInset,
                      kShortReadoutInset, width, kShortReadoutHeight,
                      ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
     }
 }
 
 void TShortReadoutWindow::CleanupWindow() {
-    if (owner_ && owner_->shortReadout == this) owner_->shortReadout = nullptr;
+    if (field_ && *field_ == this) *field_ = nullptr;
     TMapDialog::CleanupWindow();
 }

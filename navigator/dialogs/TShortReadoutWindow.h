@@ -11,11 +11,11 @@
 #pragma once
 
 #include "dialogs/TMapDialog.h"
+#include "model/ViewerIds.h"
 #include "resources/DialogTemplates.h"
 
 #include <string>
 
-inline constexpr int kShortReadoutTitle = 501, kShortReadoutLine = 502;
 // The dialog counts (200 ms each) the read-out stays.
 inline constexpr int kShortReadoutCounts = 50;
 inline constexpr int kShortReadoutHeight = 540, kShortReadoutInset = 3;
@@ -25,7 +25,7 @@ std::string ShortReadoutLine(const char* first, const char* second, const char* 
 
 class TShortReadoutWindow : public TMapDialog {
   public:
-    explicit TShortReadoutWindow(TMapWindow* owner, int resId = kShortReadoutTemplate);
+    explicit TShortReadoutWindow(TMapDialogOwner* owner, int resId = kShortReadoutTemplate);
     ~TShortReadoutWindow() override;
 
     // The title and the line (null texts count as empty).
@@ -34,7 +34,7 @@ class TShortReadoutWindow : public TMapDialog {
     // Shows the texts on the chart window: the read-out is made and created
     // when it has none, else it gets the new texts; the chart window's dialog
     // counter starts again at 0.
-    static TShortReadoutWindow& Show(TMapWindow& chart, const char* title, const char* first,
+    static TShortReadoutWindow& Show(TMapDialogOwner& chart, const char* title, const char* first,
                                      const char* second, const char* third);
 
   protected:
@@ -42,5 +42,6 @@ class TShortReadoutWindow : public TMapDialog {
     void CleanupWindow() override;
 
   private:
+    ui::TWindow** field_; // the owner's field that holds the read-out
     std::string title_, line_;
 };

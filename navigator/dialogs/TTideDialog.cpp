@@ -1,14 +1,14 @@
 #include "dialogs/TTideDialog.h"
 
 #include "TideWave.h"
-#include "app/ViewerModule.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartWindowState.h"
-#include "dialogs/TGraphWindow.h"
+#include "customcontrols/TGraphWindow.h"
 #include "geo/GeoPoint.h"
 #include "geo/crdText.h"
+#include "model/ChartWindowState.h"
+#include "model/ViewerSettings.h"
 #include "os/drives.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ViewerModule.h"
 #include "ui/Cursor.h"
 
 #include <cmath>
@@ -99,7 +99,7 @@ void TTideDialog::SetupWindow() {
     ui::SetCursorPos(ok.left + 75, ok.top + 15);
     const ui::TRect self = GetWindowRect();
     ui::ClipCursor(&self);
-    ChartWindowState().inputMode = 8;
+    ChartWindowState().inputMode = kInputDialog;
     char text[8];
     std::snprintf(text, sizeof text, "%02d", day_);
     SetDlgItemText(kTideDay, text);
@@ -111,7 +111,7 @@ void TTideDialog::SetupWindow() {
 }
 
 void TTideDialog::CleanupWindow() {
-    ChartWindowState().inputMode = 0;
+    ChartWindowState().inputMode = kInputChart;
     ui::ClipCursor(nullptr);
     if (ui::TWindow* parent = GetParentO(); parent && parent->IsWindow()) {
         const ui::TRect r = parent->GetWindowRect();

@@ -16,6 +16,7 @@
 //   tide->Create();     // Bergen, 21 June 2024, 81 points
 #pragma once
 
+#include "model/ViewerIds.h"
 #include "ui/Dialog.h"
 
 #include <cstdint>
@@ -26,14 +27,6 @@ class TGraphWindow;
 namespace os {
 class Clock;
 }
-
-// Control ids of template 14.
-inline constexpr int kTideGraph = 1401, kTideDay = 1402, kTideMonth = 1403, kTideYear = 1404,
-                     kTideNewCurve = 1408, kTidePortName = 1410, kTideLatitude = 1411,
-                     kTideLongitude = 1412, kTideZone = 1413, kTideHighHeight = 1415,
-                     kTideLowHeight = 1416, kTideCursorTime = 1418, kTideCursorHeight = 1419,
-                     kTideHighHour = 1420, kTideHighMinute = 1421, kTideLowHour = 1422,
-                     kTideLowMinute = 1423;
 
 // The summer hour D of a port of standard zone `portZone` (hours, local =
 // UTC - zone) on the date: 1 when the computer's time-zone rules (TZ) put

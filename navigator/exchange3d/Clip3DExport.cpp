@@ -303,7 +303,7 @@ long ExportClip3D(const GeoRect& view, int levelIndex, const ViewerExchangeInput
             GeoRect window = grown(view);
             MapObject reuse(egtEmpty, -1);
             while (GdbObject* o = query.next()) {
-                if (cull && !o->newMapObject(cull, window, &reuse)) continue;
+                if (cull && !o->fillMapObject(cull, window, reuse)) continue;
                 const unsigned long size = o->GetMetrics(nullptr, 0);
                 if (size < sizeof(GdbMetrics)) continue;
                 buffer.resize((size + 7) / 8);

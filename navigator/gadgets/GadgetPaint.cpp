@@ -1,6 +1,6 @@
 #include "gadgets/GadgetPaint.h"
 
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "gadgets/GadgetTexts.h"
 #include "ui/Screen.h"
 

@@ -1,6 +1,6 @@
 #include "gadgets/GadgetTexts.h"
 
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "runtime/intmath.h"
 
 #include <algorithm>
@@ -36,14 +36,14 @@ std::string CoordinateText(double degrees, bool longitude) {
 }
 
 GadgetText GpsText(const TInfoGadgetValues& v) {
-    if (v.fixQuality == 0) return {"GPS ERROR!", 1};
+    if (v.fixQuality == 0) return {"GPS ERROR!", kColourRed};
     char text[32];
     if (v.satellites > 0)
         std::snprintf(text, sizeof text, "GPS %d sats.", v.satellites);
     else
         std::snprintf(text, sizeof text, "GPS ok");
     if (v.fixQuality == 2) text[0] = 'D';
-    return {text, v.fixQuality == 1 && v.ggaSeen ? 4 : kGadgetTextNormal};
+    return {text, v.fixQuality == 1 && v.ggaSeen ? kColourYellow : kGadgetTextNormal};
 }
 
 GadgetText TrackText(const TInfoGadgetValues& v, bool blinkOn) {

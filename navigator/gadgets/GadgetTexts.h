@@ -11,6 +11,8 @@
 //   CoordinateText(-10.5, false) -> " 10\xB0 30.000 S"
 #pragma once
 
+#include "model/ColourTypes.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ struct GadgetText {
 };
 
 // The scale text: "1: " and the scale denominator rounded to a whole number
-// and grouped in threes (GroupInThrees, dialogs/ReadoutText.h); empty for a scale of 0 or below and
+// and grouped in threes (GroupInThrees, gadgets/ReadoutText.h); empty for a scale of 0 or below and
 // for one that is not a finite number.
 std::string ScaleText(double scale);
 

@@ -11,9 +11,8 @@
 #include <string_view>
 
 #include "nmea/GpsClock.h"
-#include "nmea/NavLock.h"
+#include "model/NavLock.h"
 #include "os/Clock.h"
-#include "serial/SerialPorts.h"
 
 namespace {
 
@@ -415,175 +414,236 @@ void computeWindLocked(NavShared& s, bool relative) {
     if (s.nav.windDirection < 0) s.nav.windDirection += 360;
 }
 
-// Interprets one checked sentence (its text rewritten: blanks for commas, "0"
-// in empty fields). Returns 1 when it committed a fix.
-int interpret(NavShared& s, int port, int id, const char* text) {
-    NmeaParseFields& f = s.parse;
-    NavState& nav = s.nav;
+// The sentences below are read from their checked text, rewritten: blanks
+// for commas, "0" in empty fields, field 0 the "$??XXX" that %*6s skips.
+// Each sscanf's count of numbers read is checked: a sentence whose numbers
+// end too early is refused, and fields a sentence may leave out keep the
+// values they had. Each returns 1 when it committed a fix.
+
+// The letter a %1s conversion read; 0 when it read none.
+char letterOf(const char (&field)[2]) {
+    return field[0];
+}
+
+// GGA: time, position with letters, quality and satellites (when read).
+int interpretGga(NavShared& s, int port, const char* text) {
     const std::int32_t source = s.positionSource;
-    int result = 0;
-    switch (id) {
-    case IdGga: {
-        if (source != NmeaSourceAuto && source != NmeaSourceGgaVtg) break;
-        PositionReading r;
-        r.f = f;
-        NmeaParseFields& n = r.f;
-        char ns[2] = {0, 0}, ew[2] = {0, 0};
-        int quality = -1, satellites = -1;
+    if (source != NmeaSourceAuto && source != NmeaSourceGgaVtg) return 0;
+    PositionReading r;
+    r.f = s.parse;
+    NmeaParseFields& n = r.f;
+    char ns[2] = {0, 0}, ew[2] = {0, 0};
+    int quality = -1, satellites = -1;
+    const int got =
         std::sscanf(text, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%d%d", &n.hours, &n.minutes, &n.seconds,
                     &n.latitudeDegrees, &n.latitudeMinutes, ns, &n.longitudeDegrees,
                     &n.longitudeMinutes, ew, &quality, &satellites);
-        n.northSouth = ns[0];
-        n.eastWest = ew[0];
-        if (!soundPosition(text, 1, 2, n) || otherPort(s, port)) break;
-        if (quality >= 0) r.quality = quality;
-        if (satellites >= 0) r.satellites = satellites;
-        if (s.vtgSeen) result = commitReading(s, port, r);
-        s.ggaSeen = 1;
-        break;
-    }
-    case IdGll: {
-        if ((source != NmeaSourceAuto && source != NmeaSourceGllVtg) || s.ggaSeen) break;
-        PositionReading r;
-        r.f = f;
-        NmeaParseFields& n = r.f;
-        char ns[2] = {0, 0}, ew[2] = {0, 0}, status[2] = {0, 0};
-        std::sscanf(text, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s", &n.latitudeDegrees,
-                    &n.latitudeMinutes, ns, &n.longitudeDegrees, &n.longitudeMinutes, ew, &n.hours,
-                    &n.minutes, &n.seconds, status);
-        n.northSouth = ns[0];
-        n.eastWest = ew[0];
-        if (!soundPosition(text, 5, 1, n) || otherPort(s, port)) break;
-        r.status = status[0];
-        r.satellitesZeroUnlessGga = true;
-        if (s.vtgSeen) result = commitReading(s, port, r);
-        s.gllSeen = 1;
-        break;
-    }
-    case IdVtg: {
-        if (source == NmeaSourceRmc || !(s.ggaSeen || s.gllSeen)) break;
-        float trueCourse = 0, magneticCourse = 0, speed = nav.speedOverGround;
-        std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &trueCourse, &magneticCourse, &speed);
-        if (!finite(trueCourse) || !finite(magneticCourse) || !finite(speed) || speed < 0) break;
-        nav.speedOverGround = speed;
-        float course = 0;
-        if (trueCourse > 0)
-            course = trueCourse;
-        else if (magneticCourse > 0)
-            course = magneticToTrueLocked(s, magneticCourse, false);
-        nav.courseOverGround = foldCourse(course);
-        lowerHeadingHold(nav);
-        s.vtgSeen = 1;
-        break;
-    }
-    case IdRmc: {
-        PositionReading r;
-        r.f = f;
-        NmeaParseFields& n = r.f;
-        n.day = n.month = n.year = 0;
-        char status[2] = {0, 0}, ns[2] = {0, 0}, ew[2] = {0, 0};
-        float speed = NAN, course = NAN;
-        std::sscanf(text, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d", &n.hours, &n.minutes,
-                    &n.seconds, status, &n.latitudeDegrees, &n.latitudeMinutes, ns,
-                    &n.longitudeDegrees, &n.longitudeMinutes, ew, &speed, &course, &n.day, &n.month,
-                    &n.year);
-        n.northSouth = ns[0];
-        n.eastWest = ew[0];
-        // The date field: empty (read as "0") or all zeros is no date; any
-        // other must be a day that exists.
-        const std::string_view date = fieldOf(text, 9);
-        int day = 0, month = 0, year = 0;
-        r.ownDate = dateOfField(date, day, month, year);
-        const bool dateSound = r.ownDate || date.empty() || date == "0" || date == "000000";
-        if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) {
-            // Not taken for the position (GGA or GLL give it), but its date is
-            // the receiver's: held as ZDA's is, for the fixes that follow.
-            if (r.ownDate && numberOfShape(fieldOf(text, 1), 6) && validTimeOfDay(n))
-                s.date = NmeaDate{day, month, fullYear(year), secondOfDay(n)};
-            break;
-        }
-        if (!soundPosition(text, 1, 3, n) || !dateSound || !finite(speed) || speed < 0 ||
-            !finite(course) || otherPort(s, port))
-            break;
-        n.day = day;
-        n.month = month;
-        n.year = year;
-        r.status = status[0];
-        r.satellitesZeroUnlessGga = true;
-        r.motion = true;
-        r.speed = speed;
-        r.course = course;
-        result = commitReading(s, port, r);
-        break;
-    }
-    case IdDpt: {
-        float depth = nav.depth, offset = 0;
-        std::sscanf(text, "%*6s%f%f", &depth, &offset);
-        if (!finite(depth) || !finite(offset) || !depthInLimits(depth)) break;
-        depth += offset;
-        if (depth > kMaxDepthMetres) break;
-        nav.depth = depth < 0 ? 0 : depth;
-        break;
-    }
-    case IdDbs:
-    case IdDbt: {
-        float feet = 0, metres = 0, fathoms = 0;
-        std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
-        if (!finite(feet) || !finite(metres) || !finite(fathoms)) break;
-        float depth = nav.depth;
-        if (metres != 0)
-            depth = metres;
-        else if (feet != 0)
-            depth = feet * 0.3048f;
-        else if (fathoms != 0)
-            depth = fathoms * 1.8288f;
-        if (depthInLimits(depth)) nav.depth = depth;
-        break;
-    }
-    case IdZda: {
-        NmeaParseFields n = f;
-        std::sscanf(text, "%*6s%2d%2d%f%d%d%d", &n.hours, &n.minutes, &n.seconds, &n.day, &n.month,
-                    &n.year);
-        if (!numberOfShape(fieldOf(text, 1), 6) || !validTimeOfDay(n)) break;
-        f.hours = n.hours;
-        f.minutes = n.minutes;
-        f.seconds = n.seconds;
-        if (validDate(n.day, n.month, n.year)) {
-            f.day = n.day;
-            f.month = n.month;
-            f.year = n.year;
-            s.date = NmeaDate{n.day, n.month, n.year, secondOfDay(n)};
-        }
-        break;
-    }
-    case IdMwv: {
-        float angle = f.windAngle, speed = f.windSpeed;
-        char reference[2] = {0, 0}, unit[2] = {0, 0};
-        std::sscanf(text, "%*6s%f%1s%f%1s", &angle, reference, &speed, unit);
-        if (!finite(angle) || !finite(speed) || !windSpeedInLimits(speed, unit[0])) break;
-        if (unit[0] == 'N')
-            speed *= 0.5144f;
-        else if (unit[0] == 'K')
-            speed *= 0.2778f;
-        f.windAngle = angle;
-        f.windSpeed = speed;
-        computeWindLocked(s, reference[0] == 'R');
-        break;
-    }
-    case IdVwr: {
-        float angle = 0, speed = f.windSpeed;
-        char side[2] = {0, 0};
-        int got = std::sscanf(text, "%*6s%f%1s%*f%*1s%f", &angle, side, &speed);
-        if (got < 1 || !finite(angle) || !finite(speed) || !windSpeedInLimits(speed, 'M')) break;
-        f.windAngle = side[0] == 'R' ? angle : 360 - angle;
-        f.windSpeed = speed;
-        computeWindLocked(s, true);
-        break;
-    }
-    default:
-        break;
-    }
+    n.northSouth = letterOf(ns);
+    n.eastWest = letterOf(ew);
+    if (got < 9 || !soundPosition(text, 1, 2, n) || otherPort(s, port)) return 0;
+    if (got >= 10 && quality >= 0) r.quality = quality;
+    if (got >= 11 && satellites >= 0) r.satellites = satellites;
+    const int result = s.vtgSeen ? commitReading(s, port, r) : 0;
+    s.ggaSeen = 1;
     return result;
+}
+
+// GLL: position with letters, time and status (when read); not while GGA is
+// seen.
+int interpretGll(NavShared& s, int port, const char* text) {
+    const std::int32_t source = s.positionSource;
+    if ((source != NmeaSourceAuto && source != NmeaSourceGllVtg) || s.ggaSeen) return 0;
+    PositionReading r;
+    r.f = s.parse;
+    NmeaParseFields& n = r.f;
+    char ns[2] = {0, 0}, ew[2] = {0, 0}, status[2] = {0, 0};
+    const int got = std::sscanf(text, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s", &n.latitudeDegrees,
+                                &n.latitudeMinutes, ns, &n.longitudeDegrees, &n.longitudeMinutes,
+                                ew, &n.hours, &n.minutes, &n.seconds, status);
+    n.northSouth = letterOf(ns);
+    n.eastWest = letterOf(ew);
+    if (got < 9 || !soundPosition(text, 5, 1, n) || otherPort(s, port)) return 0;
+    r.status = letterOf(status);
+    r.satellitesZeroUnlessGga = true;
+    const int result = s.vtgSeen ? commitReading(s, port, r) : 0;
+    s.gllSeen = 1;
+    return result;
+}
+
+// VTG: the true course (else the magnetic one turned true), and the speed in
+// knots (when read; else the speed stays); once GGA or GLL is seen.
+int interpretVtg(NavShared& s, const char* text) {
+    NavState& nav = s.nav;
+    if (s.positionSource == NmeaSourceRmc || !(s.ggaSeen || s.gllSeen)) return 0;
+    float trueCourse = 0, magneticCourse = 0, speed = nav.speedOverGround;
+    const int got = std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &trueCourse, &magneticCourse, &speed);
+    // A first field that is no number is no course (empty fields read "0").
+    if (got < 1) return 0;
+    if (!finite(trueCourse) || !finite(magneticCourse) || !finite(speed) || speed < 0) return 0;
+    nav.speedOverGround = speed;
+    float course = 0;
+    if (trueCourse > 0)
+        course = trueCourse;
+    else if (magneticCourse > 0)
+        course = magneticToTrueLocked(s, magneticCourse, false);
+    nav.courseOverGround = foldCourse(course);
+    lowerHeadingHold(nav);
+    s.vtgSeen = 1;
+    return 0;
+}
+
+// RMC: time, status, position with letters, speed, course and its date (field
+// 9). Taken for the position only while no VTG is seen (GGA or GLL give it
+// then); its date is held either way.
+int interpretRmc(NavShared& s, int port, const char* text) {
+    const std::int32_t source = s.positionSource;
+    PositionReading r;
+    r.f = s.parse;
+    NmeaParseFields& n = r.f;
+    n.day = n.month = n.year = 0;
+    char status[2] = {0, 0}, ns[2] = {0, 0}, ew[2] = {0, 0};
+    float speed = NAN, course = NAN;
+    const int got = std::sscanf(text, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f", &n.hours, &n.minutes,
+                                &n.seconds, status, &n.latitudeDegrees, &n.latitudeMinutes, ns,
+                                &n.longitudeDegrees, &n.longitudeMinutes, ew, &speed, &course);
+    n.northSouth = letterOf(ns);
+    n.eastWest = letterOf(ew);
+    // The date field: empty (read as "0") or all zeros is no date; any
+    // other must be a day that exists.
+    const std::string_view date = fieldOf(text, 9);
+    int day = 0, month = 0, year = 0;
+    r.ownDate = dateOfField(date, day, month, year);
+    const bool dateSound = r.ownDate || date.empty() || date == "0" || date == "000000";
+    if ((source != NmeaSourceAuto && source != NmeaSourceRmc) || s.vtgSeen) {
+        // Not taken for the position (GGA or GLL give it), but its date is
+        // the receiver's: held as ZDA's is, for the fixes that follow.
+        if (got >= 3 && r.ownDate && numberOfShape(fieldOf(text, 1), 6) && validTimeOfDay(n))
+            s.date = NmeaDate{day, month, fullYear(year), secondOfDay(n)};
+        return 0;
+    }
+    if (got < 12 || !soundPosition(text, 1, 3, n) || !dateSound || !finite(speed) || speed < 0 ||
+        !finite(course) || otherPort(s, port))
+        return 0;
+    n.day = day;
+    n.month = month;
+    n.year = year;
+    r.status = letterOf(status);
+    r.satellitesZeroUnlessGga = true;
+    r.motion = true;
+    r.speed = speed;
+    r.course = course;
+    return commitReading(s, port, r);
+}
+
+// DPT: the depth below the transducer plus the sounder's offset (when read).
+int interpretDpt(NavShared& s, const char* text) {
+    NavState& nav = s.nav;
+    float depth = 0, offset = 0;
+    if (std::sscanf(text, "%*6s%f%f", &depth, &offset) < 1) return 0;
+    if (!finite(depth) || !finite(offset) || !depthInLimits(depth)) return 0;
+    depth += offset;
+    if (depth > kMaxDepthMetres) return 0;
+    nav.depth = depth < 0 ? 0 : depth;
+    return 0;
+}
+
+// DBS and DBT: the depth in metres, else in feet, else in fathoms, whichever
+// is read and not 0 first.
+int interpretDepthBelow(NavShared& s, const char* text) {
+    NavState& nav = s.nav;
+    float feet = 0, metres = 0, fathoms = 0;
+    if (std::sscanf(text, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms) < 1) return 0;
+    if (!finite(feet) || !finite(metres) || !finite(fathoms)) return 0;
+    float depth = nav.depth;
+    if (metres != 0)
+        depth = metres;
+    else if (feet != 0)
+        depth = feet * 0.3048f;
+    else if (fathoms != 0)
+        depth = fathoms * 1.8288f;
+    if (depthInLimits(depth)) nav.depth = depth;
+    return 0;
+}
+
+// ZDA: the time of day, and the date when this sentence gives one that
+// exists (the last parse fields' date never stands in for a missing one).
+int interpretZda(NavShared& s, const char* text) {
+    NmeaParseFields& f = s.parse;
+    NmeaParseFields n = f;
+    const int got = std::sscanf(text, "%*6s%2d%2d%f%d%d%d", &n.hours, &n.minutes, &n.seconds,
+                                &n.day, &n.month, &n.year);
+    if (got < 3 || !numberOfShape(fieldOf(text, 1), 6) || !validTimeOfDay(n)) return 0;
+    f.hours = n.hours;
+    f.minutes = n.minutes;
+    f.seconds = n.seconds;
+    if (got >= 6 && validDate(n.day, n.month, n.year)) {
+        f.day = n.day;
+        f.month = n.month;
+        f.year = n.year;
+        s.date = NmeaDate{n.day, n.month, n.year, secondOfDay(n)};
+    }
+    return 0;
+}
+
+// MWV: the wind angle, relative ("R") or true, and its speed in the
+// sentence's unit (when read; else the last speed stays).
+int interpretMwv(NavShared& s, const char* text) {
+    NmeaParseFields& f = s.parse;
+    float angle = 0, speed = f.windSpeed;
+    char reference[2] = {0, 0}, unit[2] = {0, 0};
+    const int got = std::sscanf(text, "%*6s%f%1s%f%1s", &angle, reference, &speed, unit);
+    if (got < 1) return 0; // no angle: no wind
+    if (!finite(angle) || !finite(speed) || !windSpeedInLimits(speed, letterOf(unit))) return 0;
+    if (letterOf(unit) == 'N')
+        speed *= 0.5144f;
+    else if (letterOf(unit) == 'K')
+        speed *= 0.2778f;
+    f.windAngle = angle;
+    f.windSpeed = speed;
+    computeWindLocked(s, letterOf(reference) == 'R');
+    return 0;
+}
+
+// VWR: the relative wind angle off the bow, left or right, and its speed in
+// metres per second (when read; else the last speed stays).
+int interpretVwr(NavShared& s, const char* text) {
+    NmeaParseFields& f = s.parse;
+    float angle = 0, speed = f.windSpeed;
+    char side[2] = {0, 0};
+    const int got = std::sscanf(text, "%*6s%f%1s%*f%*1s%f", &angle, side, &speed);
+    if (got < 1 || !finite(angle) || !finite(speed) || !windSpeedInLimits(speed, 'M')) return 0;
+    f.windAngle = letterOf(side) == 'R' ? angle : 360 - angle;
+    f.windSpeed = speed;
+    computeWindLocked(s, true);
+    return 0;
+}
+
+// Interprets one checked sentence of an accepted type. Returns 1 when it
+// committed a fix.
+int interpret(NavShared& s, int port, int id, const char* text) {
+    switch (id) {
+    case IdGga:
+        return interpretGga(s, port, text);
+    case IdGll:
+        return interpretGll(s, port, text);
+    case IdVtg:
+        return interpretVtg(s, text);
+    case IdRmc:
+        return interpretRmc(s, port, text);
+    case IdDpt:
+        return interpretDpt(s, text);
+    case IdDbs:
+    case IdDbt:
+        return interpretDepthBelow(s, text);
+    case IdZda:
+        return interpretZda(s, text);
+    case IdMwv:
+        return interpretMwv(s, text);
+    case IdVwr:
+        return interpretVwr(s, text);
+    default:
+        return 0;
+    }
 }
 
 // The end of a sentence: its checksum is checked and, when it is sound, the
@@ -681,7 +741,6 @@ int ParseNmeaBuffer(int port) {
         store(p, c);
     }
     p.readCount = 0;
-    if (result == 1) StartPortWriter(0);
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 namespace os {
 class Clock;
@@ -35,13 +35,17 @@ NmeaPortState* NmeaPort(int port);
 // Consumes readCount bytes of the port's read buffer: assembles sentences
 // across reads, checks them and interprets the accepted ones into the shared
 // navigation record. Returns 1 when a fix was committed during this buffer
-// (and then starts the output writer once), else 0; 0 for a port out of range.
+// (the port's reader then starts the output writer), else 0; 0 for a port
+// out of range.
 // Numbers are read with "C" conventions whatever the locale. Sentences with a
 // wrong or malformed checksum, of an unknown or dropped type, or longer than 80
 // characters (blanks and zeros inserted for empty fields counted) are dropped.
 // A depth outside 0 to 11,000 m (DBT, DBS, DPT) or a wind speed outside 0 to
 // 250 knots or its equivalent in the sentence's unit (MWV, VWR) changes
-// nothing.
+// nothing, and so does a sentence whose first number is no number (an empty
+// field reads as 0). Of the fields a sentence leaves out at its end, GGA's
+// quality and satellites, VTG's speed and the wind sentences' speed keep
+// their last values; DPT's offset is 0.
 //
 // A position sentence (GGA, GLL, RMC) changes nothing unless its time,
 // latitude and longitude fields have their NMEA forms (hhmmss, ddmm, dddmm,
@@ -52,9 +56,10 @@ NmeaPortState* NmeaPort(int port);
 // sentence marks its type seen; its time, position, letters, fix validity,
 // satellite count and (RMC) speed and course are published only when its fix
 // is committed (not when it only primes). VTG publishes speed and course when
-// its own fields pass; ZDA its time (and date, when that exists) when the
-// time of day exists. A committed, valid fix with a date sets the PC clock
-// under the rules of GpsClock.h.
+// its own fields pass; ZDA its time when the time of day exists, and its
+// date when the sentence gives day, month and year of a day that exists. A
+// committed, valid fix with a date sets the PC clock under the rules of
+// GpsClock.h.
 int ParseNmeaBuffer(int port);
 
 // Commits the parse fields' position as a fix from the port and publishes it.

@@ -1,9 +1,9 @@
 #include "nmea/NmeaOutput.h"
 
 #include "nmea/NmeaInput.h"
-#include "serial/SerialPorts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -120,6 +120,9 @@ std::string& outputText() {
     return text;
 }
 
+// Set on the thread that opens the ports, read on the GUI thread.
+std::atomic<TNmeaOutputSink> outputSink{nullptr};
+
 struct Counters {
     int rmc = 0, rmb = 0, apb = 0;
 };
@@ -220,7 +223,7 @@ void SendNmeaOutput() {
     Counters& n = counters();
     text.clear();
     if (due(n.rmc, kRmcDivider)) text += BuildRmcSentence(nav, utc);
-    if (route.followingState == 1) {
+    if (route.followingState == kFollowing) {
         const bool rmb = due(n.rmb, kRmbDivider);
         const bool apb = due(n.apb, kApbDivider);
         if (rmb) text += BuildRmbSentence(nav, route);
@@ -229,7 +232,12 @@ void SendNmeaOutput() {
         // may move on at its next step.
         if (rmb && apb && route.arrivalLatch == kArrivalLatched) route.arrivalLatch = kArrivalSent;
     }
-    if (!text.empty()) SignalPortWriter(text.c_str());
+    if (text.empty()) return;
+    if (const TNmeaOutputSink sink = outputSink.load()) sink(text.c_str());
+}
+
+void SetNmeaOutputSink(TNmeaOutputSink sink) {
+    outputSink.store(sink);
 }
 
 const std::string& NmeaOutputText() {

@@ -28,8 +28,8 @@
 //   360.0 reads 0.0 ("000.0" where zero-padded).
 #pragma once
 
-#include "chart/ChartWindowState.h"
-#include "nmea/NavState.h"
+#include "model/ChartWindowState.h"
+#include "model/NavState.h"
 #include "os/Clock.h"
 
 #include <string>
@@ -39,12 +39,18 @@ inline constexpr int kRmcDivider = 1, kRmbDivider = 2, kApbDivider = 2;
 // The largest cross-track error RMB's and APB's field holds, nautical miles.
 inline constexpr double kCrossTrackFieldMax = 9.99;
 
-// Builds the output text and hands it to the writer (SignalPortWriter) when
-// it is not empty. RMC every call; RMB and APB every second call while the
+// Builds the output text and hands it to the output sink when it is not
+// empty (and there is a sink). RMC every call; RMB and APB every second call while the
 // following state is 1 (their counters stand still otherwise). A call that
 // sends RMB and APB while an arrival is latched (kArrivalLatched) marks it
 // sent, so that route following moves on to the next waypoint.
 void SendNmeaOutput();
+
+// Where SendNmeaOutput hands its text: a function that takes a copy of the
+// complete sentences. None at the start; null takes it back. The serial
+// ports set their writer (SignalPortWriter) when a port is opened.
+using TNmeaOutputSink = void (*)(const char* text);
+void SetNmeaOutputSink(TNmeaOutputSink sink);
 
 // The text the last call built (empty before the first).
 const std::string& NmeaOutputText();

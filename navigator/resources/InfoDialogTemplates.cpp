@@ -13,8 +13,13 @@ using K = ui::TDlgItemKind;
 constexpr std::uint32_t kDialogStyle = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU;
 
 constexpr TDlgItem kObjectInfoItems[] = {
-    {.Kind = K::TreeView, .Id = 301, .Row = 0, .Width = 320, .Height = 200},
-    {.Kind = K::RichText, .Id = 302, .Row = 1, .Limit = 0x7FFF, .Width = 320, .Height = 240},
+    {.Kind = K::TreeView, .Id = kObjectTree, .Row = 0, .Width = 320, .Height = 200},
+    {.Kind = K::RichText,
+     .Id = kObjectAttributes,
+     .Row = 1,
+     .Limit = 0x7FFF,
+     .Width = 320,
+     .Height = 240},
     {.Kind = K::Button, .Id = ui::IDOK, .Text = u8"OK", .Row = 2},
 };
 constexpr TDlgTemplate kObjectInfo{kObjectInfoTemplate, u8"Kartobjekter", kDialogStyle,
@@ -23,9 +28,15 @@ static_assert(ValidDialogTemplate(kObjectInfo));
 
 constexpr TDlgItem kDbInfoItems[] = {
     {.Kind = K::Static, .Text = u8"Navn", .Row = 0, .Column = 0},
-    {.Kind = K::Edit, .Id = 401, .Row = 0, .Column = 1, .ColumnSpan = 2, .Limit = 30, .Width = 220},
     {.Kind = K::Edit,
-     .Id = 402,
+     .Id = kDbInfoName,
+     .Row = 0,
+     .Column = 1,
+     .ColumnSpan = 2,
+     .Limit = 30,
+     .Width = 220},
+    {.Kind = K::Edit,
+     .Id = kDbInfoDescription,
      .Row = 1,
      .ColumnSpan = 3,
      .Style = ui::ES_MULTILINE | ui::ES_READONLY,
@@ -33,14 +44,14 @@ constexpr TDlgItem kDbInfoItems[] = {
      .Height = 170},
     {.Kind = K::Static, .Text = u8"Tekst", .Row = 2, .Column = 0},
     {.Kind = K::Edit,
-     .Id = 403,
+     .Id = kDbInfoText,
      .Row = 3,
      .ColumnSpan = 3,
      .Style = ui::ES_MULTILINE,
      .Limit = 4800,
      .Width = 320,
      .Height = 190},
-    {.Kind = K::Button, .Id = 404, .Text = u8"Kartinfo", .Row = 4, .Column = 0},
+    {.Kind = K::Button, .Id = kChartInfoButton, .Text = u8"Kartinfo", .Row = 4, .Column = 0},
     {.Kind = K::Button, .Id = ui::IDOK, .Text = u8"OK", .Row = 4, .Column = 1},
     {.Kind = K::Button, .Id = ui::IDCANCEL, .Text = u8"Avbryt", .Row = 4, .Column = 2},
 };
@@ -48,8 +59,8 @@ constexpr TDlgTemplate kDbInfo{kDbInfoTemplate, u8"Eget objekt", kDialogStyle, k
 static_assert(ValidDialogTemplate(kDbInfo));
 
 constexpr TDlgItem kShortReadoutItems[] = {
-    {.Kind = K::Static, .Id = 501, .Row = 0, .Width = 160},
-    {.Kind = K::Static, .Id = 502, .Row = 1, .Width = 160},
+    {.Kind = K::Static, .Id = kShortReadoutTitle, .Row = 0, .Width = 160},
+    {.Kind = K::Static, .Id = kShortReadoutLine, .Row = 1, .Width = 160},
 };
 constexpr TDlgTemplate kShortReadout{kShortReadoutTemplate, u8"", ui::WS_CHILD | ui::WS_VISIBLE,
                                      kShortReadoutItems};

@@ -131,7 +131,7 @@ TRouteStart BeginRouteFollowing(TChartWindowState& s) {
 
     s.routePointCount = n;
     s.destinationIndex = destination;
-    s.followingState = 1;
+    s.followingState = kFollowing;
     s.ownShipInserted = inserted ? 1 : 0;
     s.arrivalEntered = s.perpendicularPassed = s.crossTrackAlarm = 0;
     s.arrivalLatch = kArrivalNone;
@@ -141,7 +141,7 @@ TRouteStart BeginRouteFollowing(TChartWindowState& s) {
 
 TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settings) {
     TRouteStep step;
-    if (s.followingState != 1 || s.detailWord == 0) return step;
+    if (s.followingState != kFollowing || s.detailWord == 0) return step;
     const int n = pointCount(s);
     int d = s.destinationIndex;
     if (d < 0 || d >= n) {
@@ -178,8 +178,8 @@ TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settin
         if (arrived || passed) {
             s.arrivalLatch = kArrivalLatched;
             step.latched = true;
-            if (s.pendingStatusMessage == 0) {
-                s.pendingStatusMessage = 11;
+            if (s.pendingStatusMessage == kNoStatusMessage) {
+                s.pendingStatusMessage = kWaypointMessage;
                 step.newMessage = 11;
             }
         }
@@ -191,8 +191,8 @@ TRouteStep StepRouteFollowing(TChartWindowState& s, const TChartSettings& settin
         std::fabs(s.crossTrackError * 100) > limit) {
         if (!s.crossTrackAlarm) step.alarmRaised = true;
         s.crossTrackAlarm = 1;
-        if (s.pendingStatusMessage == 0) {
-            s.pendingStatusMessage = 3;
+        if (s.pendingStatusMessage == kNoStatusMessage) {
+            s.pendingStatusMessage = kCrossTrackMessage;
             step.newMessage = 3;
         }
     } else {
@@ -210,7 +210,7 @@ double DistanceToGo(const TChartWindowState& s) {
 }
 
 void StopRouteFollowing(TChartWindowState& s) {
-    s.followingState = 0;
+    s.followingState = kNotFollowing;
     s.destinationIndex = 0;
     s.arrivalEntered = s.perpendicularPassed = s.crossTrackAlarm = 0;
     s.arrivalLatch = kArrivalNone;

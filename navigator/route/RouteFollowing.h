@@ -26,7 +26,7 @@
 // on its tool box, read-outs and redraw.
 #pragma once
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "geo/GeoPoint.h"
 
 // Range and bearing between two positions.

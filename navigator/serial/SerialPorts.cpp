@@ -12,8 +12,9 @@
 #include <thread>
 #include <utility>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
+#include "nmea/NmeaOutput.h"
 #include "os/SerialPort.h"
 #include "os/codePage.h"
 
@@ -241,6 +242,8 @@ bool OpenComPort(int port, const char* settings) {
         tell(port, slot, slot.label + ": " + openFailure(slot.device));
     slot.inService = true;
     slot.reader = std::thread(PortReaderThread, port);
+    // What the NMEA output builds goes to the output port's writer.
+    SetNmeaOutputSink(SignalPortWriter);
     return true;
 }
 
@@ -324,12 +327,17 @@ int PortReaderThread(int port) {
         }
         if (n == 0) continue;
         state.readCount = static_cast<std::uint32_t>(n);
-        if (ParseNmeaBuffer(port) == 1)
+        if (ParseNmeaBuffer(port) == 1) {
+            // The first committed fix chose the output port: its writer
+            // starts before the fix is marked, so whoever sees the mark finds
+            // the writer running.
+            StartPortWriter(0);
             UpdateNavShared([](NavShared& s) {
                 s.newFix = 1;
                 s.fixSinceTimeout = 1;
                 ++s.nav.fixCount;
             });
+        }
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // The navigation program's serial ports: six slots (port 0 is "Comport1"),
 // one reader thread per port in service feeding the NMEA input, and one
-// writer thread that sends the NMEA output on the output port.
+// writer thread that sends the NMEA output on the output port. The ports
+// call the NMEA input and output; these never call the ports.
 //
 // A port is in service from OpenComPort to CloseComPort. Its device may come
 // and go while it is: a receiver plugged in after the start, or unplugged and
@@ -26,12 +27,12 @@ inline constexpr int kPortRetryMs = 2000;
 
 // Takes port 0 to 5 into service with a settings text such as
 // "COM1:4800,n,8,1" or "/dev/ttyUSB0:4800,n,8,1" (the device is the text
-// before the first ":") and starts its reader thread. A port in service is
-// closed first. The device is opened at once; when it does not open, the
-// reader tries it again every 2 s for as long as the port is in service.
-// Returns false, and starts nothing, for a port number out of range, a null
-// text, or settings that cannot be used (a malformed text, a baud rate that is
-// no standard one, a COM name that maps to no device): those are told once.
+// before the first ":") and starts its reader thread; the NMEA output's sink
+// (nmea/NmeaOutput.h) becomes the writer. A port in service is closed first. The device is opened
+// at once; when it does not open, the reader tries it again every 2 s for as long as the port is in
+// service. Returns false, and starts nothing, for a port number out of range, a null text, or
+// settings that cannot be used (a malformed text, a baud rate that is no standard one, a COM name
+// that maps to no device): those are told once.
 bool OpenComPort(int port, const char* settings);
 
 // Takes the port out of service: its reader (and the writer when this is the
@@ -47,7 +48,7 @@ bool ComPortIsOpen(int port);
 // Starts the writer thread for the output port (which = 0; other values do
 // nothing). Does nothing when a writer runs already, when no output port has
 // been chosen or when that port is not in service. Returns true when it
-// started one. Called by the NMEA input at the first committed fix.
+// started one. Called by a port's reader when a read committed a fix.
 bool StartPortWriter(int which);
 
 // Hands a copy of text (complete NMEA sentences) to the writer and wakes it;
@@ -58,9 +59,9 @@ void SignalPortWriter(const char* text);
 
 // The reader thread of a port: reads what arrives (waiting at most 2 s per
 // round, so a stop is seen promptly even without a wake-up), hands every
-// non-empty read to ParseNmeaBuffer and marks committed fixes in the shared
-// record. While the device is not open (it never opened, or a read error
-// closed it) it tries to open it again every 2 s. Returns 1.
+// non-empty read to ParseNmeaBuffer; when that committed a fix, starts the
+// writer (StartPortWriter) and then marks the fix in the shared record. While the device is not
+// open (it never opened, or a read error closed it) it tries to open it again every 2 s. Returns 1.
 int PortReaderThread(int port);
 
 // The writer thread: waits for SignalPortWriter and writes the text on the

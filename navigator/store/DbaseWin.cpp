@@ -1,8 +1,8 @@
 #include "store/DbaseWin.h"
 
-#include "app/KVViewerApp.h"
-#include "app/ViewerSettings.h"
 #include "isam/fileSets.h"
+#include "model/FatalError.h"
+#include "model/ViewerSettings.h"
 #include "ui/MessageBox.h"
 
 #include <cstdio>

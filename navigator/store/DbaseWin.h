@@ -33,8 +33,8 @@
 //   store->DeleteObject(kKindRoute, 7);
 #pragma once
 
+#include "model/storeRecords.h"
 #include "store/storeFiles.h"
-#include "store/storeRecords.h"
 #include "ui/Window.h"
 
 #include <array>

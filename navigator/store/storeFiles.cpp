@@ -1,6 +1,6 @@
 #include "store/storeFiles.h"
 
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <vector>
 

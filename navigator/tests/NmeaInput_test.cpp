@@ -418,7 +418,7 @@ TEST_F(NmeaInputTest, RefusedSentencesChangeNothing) {
     }
 }
 
-// What the Part takes stays taken: a course outside 0 to 360 becomes 0.
+// A course outside 0 to 360 in an otherwise sound RMC is taken, as 0.
 TEST_F(NmeaInputTest, ACourseOutsideTheCircleInASoundRmcIsTakenAsZero) {
     EXPECT_EQ(feed(0, line("GPRMC,120000,A,6024.000,N,00518.000,E,5.0,10.0,150327,,") +
                           line("GPRMC,120001,A,6024.001,N,00518.000,E,6.0,-5.0,150327,,")),
@@ -440,6 +440,51 @@ TEST_F(NmeaInputTest, OnlyTheOutputPortCommits) {
     NavShared s = NavSnapshot();
     EXPECT_NEAR(s.nav.latitude, 60.0 + 24.001 / 60, 1e-6);
     EXPECT_EQ(s.outputPort, 3);
+}
+
+// A sentence that lacks the number it is read for keeps what the sound
+// sentence before it gave: a VTG whose course is no number (not a course of
+// 0, nor a step of the heading hold), an MWV whose angle is no number (the
+// last wind is not turned by the heading a second time), a ZDA without its
+// date or with only part of it (the held date keeps its own time of day, so
+// the first fix after midnight still gets the new day; see the clock table).
+TEST_F(NmeaInputTest, ASentenceWithoutTheNumberItIsReadForKeepsWhatIsShown) {
+    const std::string ggaSeen = line("GPGGA,120000,6024.000,N,00518.000,E,1,08,0.9,5.0,M,41.0,M,,");
+    struct Case {
+        const char* name;
+        std::string sound, garbled;
+    } cases[] = {
+        {"VTG course x", ggaSeen + line("GPVTG,10.0,T,9.0,M,5.0,N,9.3,K"),
+         line("GPVTG,x,T,9.0,M,6.0,N,11.1,K")},
+        {"MWV relative angle x", line("WIMWV,030.0,R,4.0,M,A"), line("WIMWV,x,R,10.0,N,A")},
+        {"MWV true angle x", line("WIMWV,030.0,T,4.0,M,A"), line("WIMWV,x,T,10.0,N,A")},
+        {"ZDA without its date", line("GPZDA,235959.50,31,12,2002,00,00"), line("GPZDA,000000.50")},
+        {"ZDA with its day only", line("GPZDA,235959.50,31,12,2002,00,00"),
+         line("GPZDA,000000.50,01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetNmeaInput();
+        set([](NavShared& s) {
+            s.nav.headingHold = 3;
+            s.windHeading = 90;
+        });
+        feed(0, c.sound);
+        const NavShared before = NavSnapshot();
+        feed(0, c.garbled);
+        const NavShared after = NavSnapshot();
+        EXPECT_EQ(after.nav.courseOverGround, before.nav.courseOverGround);
+        EXPECT_EQ(after.nav.speedOverGround, before.nav.speedOverGround);
+        EXPECT_EQ(after.nav.headingHold, before.nav.headingHold);
+        EXPECT_EQ(after.nav.windDirection, before.nav.windDirection);
+        EXPECT_EQ(after.nav.windSpeed, before.nav.windSpeed);
+        EXPECT_EQ(std::tie(after.parse.windAngle, after.parse.windSpeed),
+                  std::tie(before.parse.windAngle, before.parse.windSpeed));
+        EXPECT_EQ(
+            std::tie(after.date.day, after.date.month, after.date.year, after.date.secondOfDay),
+            std::tie(before.date.day, before.date.month, before.date.year,
+                     before.date.secondOfDay));
+    }
 }
 
 // ---- the PC clock ------------------------------------------------------------
@@ -514,6 +559,16 @@ TEST_F(NmeaInputTest, TheClockFollowsOnlyACommittedValidDatedFixWhenNothingKeeps
          {2002, 7, 4, 20, 15, 32, 0}},
         {"GGA just after midnight, ZDA's date just before",
          line("GPZDA,235959.50,31,12,2002,00,00") +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
+             line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
+             line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),
+         far,
+         true,
+         false,
+         {2003, 1, 1, 0, 0, 1, 0}},
+        // A ZDA without its date in between leaves the held date as it was.
+        {"GGA just after midnight, a ZDA without its date before it",
+         line("GPZDA,235959.50,31,12,2002,00,00") + line("GPZDA,000000.50") +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") + vtg +
              line("GPGGA,000000,6024.000,N,00518.000,E,1,08,,,,,,,") +
              line("GPGGA,000001,6024.001,N,00518.000,E,1,08,,,,,,,"),

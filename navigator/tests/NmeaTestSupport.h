@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 
 // "$" + body + "*" + its checksum.

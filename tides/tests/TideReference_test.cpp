@@ -81,7 +81,9 @@ class TideReference : public ::testing::Test {
 
 } // namespace
 
-TEST_F(TideReference, HeightsAgreeWithinACentimetreOrOnePercentOfTheRange) {
+// The bound TideEngine.h states: 5 mm or 0.4 % of the day's range (measured
+// worst 2.01 cm on a 6.89 m day at Liverpool, 0.36 % of a 3.67 m one).
+TEST_F(TideReference, HeightsAgreeWithinFiveMillimetresOrPointFourPercentOfTheRange) {
     const std::vector<Day> days = readReference();
     ASSERT_EQ(days.size(), 16u);
     for (const Day& d : days) {
@@ -93,7 +95,7 @@ TEST_F(TideReference, HeightsAgreeWithinACentimetreOrOnePercentOfTheRange) {
             << d.port;
         ASSERT_EQ(w.GetNumPoints(), 81);
         const auto [lo, hi] = std::minmax_element(d.heights.begin(), d.heights.end());
-        const double tolerance = std::max(1.0, 0.01 * (*hi - *lo));
+        const double tolerance = std::max(0.5, 0.004 * (*hi - *lo));
         double worst = 0.0;
         for (int i = 0; i < 81; ++i) {
             worst = std::max(worst, std::fabs(w.GetPoint(i) - d.heights[i]));
@@ -114,7 +116,8 @@ TEST_F(TideReference, HighAndLowWaterTimesAgree) {
                   0);
         ASSERT_EQ(w.GetNumPoints(), 1441);
         const std::vector<Extreme> found = extremesOf(w);
-        const double tolerance = d.regime == "semidiurnal" ? 2.0 : 5.0;
+        // Measured worst 0.84 minutes.
+        const double tolerance = 1.0;
         double worst = 0.0;
         for (const Extreme& r : d.extremes) {
             // Flat extremes, whose time 1 mm of height would move by

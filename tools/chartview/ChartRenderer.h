@@ -25,7 +25,7 @@
 // those of the first live TKV71Db, so make one engine and keep it.
 #pragma once
 
-#include "ChartLevels.h"
+#include "ViewLevels.h"
 #include "ViewRequest.h"
 
 #include "gdb/TGdbFormula.h"

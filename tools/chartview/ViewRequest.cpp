@@ -1,6 +1,6 @@
 #include "ViewRequest.h"
 
-#include "ChartLevels.h"
+#include "ViewLevels.h"
 
 #include <charconv>
 #include <cmath>

@@ -28,11 +28,11 @@
 // disk. Status 0; 2 for a line it cannot read or a bad argument, with a
 // message naming the line on standard error; 1 when the chart or its
 // dictionaries cannot be read.
-#include "app/TMyFrame.h"
-#include "app/ViewerModule.h"
-#include "app/ViewerPalette.h"
+#include "gadgets/TMyFrame.h"
+#include "resources/ViewerModule.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/KVViewerMDIClient.h"
 #include "chart/TMapWindow.h"
 #include "geo/GeoPoint.h"
@@ -40,7 +40,7 @@
 #include "kv71/TKV71Db.h"
 #include "kv71/TKV71Dictionary.h"
 #include "nmea/GpsClock.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "nmea/NmeaOutput.h"
 #include "os/Clock.h"

@@ -17,7 +17,7 @@
 // copy that cannot be made.
 #include "isam/fileSets.h"
 #include "store/storeFiles.h"
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -176,10 +176,10 @@ void walkStore(Findings& f) {
          e = isam::NXTREC(kInfoKey, fixed)) {
         ++f.texts;
         std::vector<std::uint8_t> whole(isam::GETVLEN(kInfoFileNumber));
-        const auto text = whole.empty() || isam::REDVREC(kInfoFileNumber, whole.data(),
-                                                         whole.size()) != 0
-                              ? std::nullopt
-                              : InfoRecord::Decode(whole.data(), whole.size());
+        const auto text =
+            whole.empty() || isam::REDVREC(kInfoFileNumber, whole.data(), whole.size()) != 0
+                ? std::nullopt
+                : InfoRecord::Decode(whole.data(), whole.size());
         if (!text) {
             f.problem("INFO.DAT: a text cannot be read");
             continue;
@@ -255,8 +255,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(ec) || !belongsToStore(name)) continue;
-        unfinished = unfinished || name == isam::kReplaceJournalName ||
-                     name == isam::kCommitJournalName;
+        unfinished =
+            unfinished || name == isam::kReplaceJournalName || name == isam::kCommitJournalName;
         if (!fs::copy_file(entry.path(), fs::path(copy.path) / name, ec)) {
             std::fprintf(stderr, "storecheck: cannot copy %s: %s\n", entry.path().c_str(),
                          ec.message().c_str());

@@ -1,6 +1,9 @@
 #include "gdb/GdbObject.h"
 
 #include "geo/GeoPoint.h"
+#include "proj/MapObject.h"
+
+#include <utility>
 
 GdbObject* GdbObject::clone() {
     return nullptr;
@@ -55,6 +58,26 @@ GdbObject* GdbObject::ChildNumber(unsigned) {
 }
 MapObject* GdbObject::newMapObject(Map*, GeoRect&, MapObject*) {
     return nullptr;
+}
+
+MapObject* GdbObject::fillMapObject(Map* map, GeoRect& window, MapObject& into) {
+    MapObject* answer = newMapObject(map, window, &into);
+    if (!answer || answer == &into) return answer;
+    std::unique_ptr<MapObject> handed(answer);
+    into.clear();
+    std::swap(into.type, handed->type);
+    std::swap(into.tag, handed->tag);
+    std::swap(into.bounds, handed->bounds);
+    std::swap(into.partCount, handed->partCount);
+    std::swap(into.pointCounts, handed->pointCounts);
+    std::swap(into.extraCount, handed->extraCount);
+    std::swap(into.extras, handed->extras);
+    std::swap(into.points, handed->points);
+    return &into;
+}
+
+std::unique_ptr<MapObject> GdbObject::newOwnedMapObject(Map* map, GeoRect& window) {
+    return std::unique_ptr<MapObject>(newMapObject(map, window, nullptr));
 }
 
 int TGdbAttr::GetLabel() {

@@ -8,6 +8,8 @@
 
 #include "geo/GeoRect.h"
 
+#include <memory>
+
 class TGeoDb;
 class TGdbAttr;
 class Map;
@@ -56,9 +58,20 @@ class GdbObject {
     virtual GdbObject* NextChild();
     // Child n (from 0), or null.
     virtual GdbObject* ChildNumber(unsigned n);
-    // The object's geometry projected by map and clipped to window; reuse
-    // may be filled instead of a new object. Null when nothing is built.
+    // The object's geometry projected by map and clipped to window (plane
+    // coordinates of map), or null when nothing is built. One rule of
+    // ownership: with reuse, reuse is cleared, filled and answered, and the
+    // caller owns nothing new; with reuse null, the answer is a new object the
+    // caller owns. Engine code calls the two forms below, whose types say so.
     virtual MapObject* newMapObject(Map* map, GeoRect& window, MapObject* reuse);
+    // newMapObject into `into`: &into, or null when nothing is built. An
+    // object that answers a new MapObject in place of filling `into` (a
+    // database of another kind may) has it moved into `into` and freed here,
+    // so what comes back is never the caller's to delete.
+    MapObject* fillMapObject(Map* map, GeoRect& window, MapObject& into);
+    // newMapObject with nothing to reuse: the geometry, owned by the caller,
+    // or null.
+    std::unique_ptr<MapObject> newOwnedMapObject(Map* map, GeoRect& window);
 
   protected:
     TGeoDb* database_;

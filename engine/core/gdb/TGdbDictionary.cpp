@@ -9,11 +9,11 @@ int TGdbDictionary::nGdbDict = 0;
 
 namespace {
 
-char* copyText(const char* text) {
+std::unique_ptr<char[]> copyText(const char* text) {
     if (!text) return nullptr;
     const std::size_t n = std::strlen(text) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, text, n);
+    auto copy = std::make_unique_for_overwrite<char[]>(n);
+    std::memcpy(copy.get(), text, n);
     return copy;
 }
 
@@ -38,8 +38,6 @@ TGdbDictionary::~TGdbDictionary() {
         apGdbDict[slot_] = nullptr;
         --nGdbDict;
     }
-    delete[] name_;
-    delete[] path_;
 }
 
 int TGdbDictionary::GetObjectNum() const {

@@ -10,6 +10,8 @@
 
 #include "gdb/GdbLookupTables.h"
 
+#include <memory>
+
 class TGdbDictionary {
   public:
     static constexpr int registrySize = 16;
@@ -30,8 +32,8 @@ class TGdbDictionary {
     void SetPresentation(GdbLookupTables* presentation) { presentation_ = presentation; }
     GdbLookupTables* GetPresentation() const { return presentation_; }
 
-    const char* GetName() const { return name_; }
-    const char* GetPath() const { return path_; }
+    const char* GetName() const { return name_.get(); }
+    const char* GetPath() const { return path_.get(); }
     // Registry slot 0..15, or -1 when the registry was full.
     int GetSlot() const { return slot_; }
 
@@ -56,7 +58,7 @@ class TGdbDictionary {
 
   private:
     GdbLookupTables* presentation_ = nullptr;
-    char* name_ = nullptr;
-    char* path_ = nullptr;
+    std::unique_ptr<char[]> name_;
+    std::unique_ptr<char[]> path_;
     int slot_ = -1;
 };

@@ -1,6 +1,10 @@
-// The filter record of a query. A brace list of eleven words fills it in
-// order, e.g. {0, mask, 0x0FFFFFFF, 2, 1, 0, 0, 0, 0, 0, 0}. The two class
-// lists are native pointers (a 32-bit word cannot hold a pointer here).
+// The filter record of a query: eleven words, filled by name, e.g.
+//   const TGdbFormula drawing{.kind = 0, .maskA = mask, .maskB = 0x0FFFFFFF,
+//                             .firstLayer = 2, .lastLayer = 1, .ascending = 1,
+//                             .includeCount = 0, .include = nullptr,
+//                             .excludeCount = 0, .exclude = nullptr, .options = 0};
+// The two class lists are native pointers (a 32-bit word cannot hold a
+// pointer here).
 #pragma once
 
 #include <cstdint>

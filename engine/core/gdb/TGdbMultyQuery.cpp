@@ -13,21 +13,17 @@ TGdbMultyQuery::~TGdbMultyQuery() {
 int TGdbMultyQuery::addQuery(TGeoDb& database) {
     for (const Member& member : members_)
         if (member.iterator->GetDatabase() == &database) return 0;
-    iterator_ = nullptr;
+    iterator_.reset();
     const int answer = database.openGdbQuery(*this);
-    TGdbObjectIterator* member = iterator_;
-    iterator_ = nullptr;
-    if (answer != 0 || !member) {
-        delete member;
-        return -1;
-    }
+    std::unique_ptr<TGdbObjectIterator> member = std::move(iterator_);
+    if (answer != 0 || !member) return -1;
     member->SetDescending(IsDescending());
     // After the members of equal or lower slots (an unlisted database, slot
     // -1, sorts first).
     auto at = members_.begin();
     while (at != members_.end() && at->iterator->GetDatabase()->GetSlot() <= database.GetSlot())
         ++at;
-    members_.insert(at, Member{member, false});
+    members_.insert(at, Member{std::move(member), false});
     flags_ |= validFlag;
     return 0;
 }
@@ -99,7 +95,7 @@ TGdbMultyQuery::Members::iterator TGdbMultyQuery::choose() {
     const bool descending = IsDescending();
     auto best = members_.end();
     auto consider = [&](Members::iterator it) {
-        TGdbObjectIterator* member = it->iterator;
+        TGdbObjectIterator* member = it->iterator.get();
         if (it->stalled || member->HasEnded()) return;
         if (best == members_.end()) {
             best = it;
@@ -121,7 +117,7 @@ TGdbMultyQuery::Members::iterator TGdbMultyQuery::choose() {
 
 GdbObject* TGdbMultyQuery::next() {
     while (IsOpen() && current_ != members_.end()) {
-        TGdbObjectIterator* member = current_->iterator;
+        TGdbObjectIterator* member = current_->iterator.get();
         const int before = member->CurrentPriorityLayer();
         if (GdbObject* object = member->nextGdbObject()) return object;
         // The member paused at a new layer or ended: go on with the member
@@ -151,8 +147,6 @@ int TGdbMultyQuery::postprocessDb(TGeoDb*) {
 
 void TGdbMultyQuery::clear() {
     if (IsOpen()) close();
-    for (const Member& member : members_)
-        delete member.iterator;
     members_.clear();
     current_ = members_.end();
     flags_ = 0;

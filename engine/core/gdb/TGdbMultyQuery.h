@@ -15,6 +15,7 @@
 #include "gdb/TGdbQuery.h"
 
 #include <list>
+#include <memory>
 
 class TGdbMultyQuery : public TGdbQuery {
   public:
@@ -62,7 +63,7 @@ class TGdbMultyQuery : public TGdbQuery {
 
   private:
     struct Member {
-        TGdbObjectIterator* iterator;
+        std::unique_ptr<TGdbObjectIterator> iterator;
         bool stalled; // answered null without moving: left out until the next open
     };
     using Members = std::list<Member>;

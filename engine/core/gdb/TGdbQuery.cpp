@@ -23,17 +23,15 @@ TGdbQuery::TGdbQuery(TGeoDb& database, GeoRect& rect, unsigned long scale, const
 TGdbQuery::~TGdbQuery() {
     if (IsValid()) TGdbQuery::close();
     releaseCover();
-    delete iterator_;
 }
 
 void TGdbQuery::SetIterator(TGdbObjectIterator* iterator) {
-    if (iterator_ && iterator_ != iterator) delete iterator_;
-    iterator_ = iterator;
+    if (iterator_.get() != iterator) iterator_.reset(iterator);
 }
 
 void TGdbQuery::releaseCover() {
     if (flags_ & ownsCoverFlag) {
-        delete cover_; // its destructor returns the rectangles to the pool
+        ownedCover_.reset(); // its destructor returns the rectangles to the pool
         cover_ = nullptr;
         flags_ &= ~ownsCoverFlag;
     }
@@ -57,11 +55,11 @@ int TGdbQuery::open(GeoRect& rect, unsigned long scale, const void* formula) {
     if (!IsValid()) return 0;
     if (IsOpen()) close();
     releaseCover();
-    auto* cover = new GeoCover();
-    cover->add(rect);
-    cover_ = cover;
+    ownedCover_ = std::make_unique<GeoCover>();
+    ownedCover_->add(rect);
+    cover_ = ownedCover_.get();
     flags_ |= ownsCoverFlag;
-    return open(*cover, scale, formula);
+    return open(*cover_, scale, formula);
 }
 
 int TGdbQuery::open(GeoCover& cover, int level, const void* formula) {

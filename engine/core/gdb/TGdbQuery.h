@@ -24,6 +24,7 @@
 #include "geo/GeoCover.h"
 
 #include <cstdint>
+#include <memory>
 
 class TGeoDb;
 struct TGeoCell;
@@ -77,7 +78,7 @@ class TGdbQuery {
     // Called by the database's openGdbQuery: the query takes the iterator
     // (a previous one is deleted).
     void SetIterator(TGdbObjectIterator* iterator);
-    TGdbObjectIterator* GetIterator() const { return iterator_; }
+    TGdbObjectIterator* GetIterator() const { return iterator_.get(); }
     TGeoDb* GetDatabase() const { return database_; }
     GeoCover* GetCover() const { return cover_; }
     unsigned long GetScale() const { return scale_; }
@@ -92,10 +93,12 @@ class TGdbQuery {
     void releaseCover();
 
     TGeoDb* database_ = nullptr;
+    // The cover walked: the caller's, or ownedCover_ (ownsCoverFlag).
     GeoCover* cover_ = nullptr;
+    std::unique_ptr<GeoCover> ownedCover_;
     std::uint32_t scale_ = 0;
     std::uint32_t flags_ = 0;
-    TGdbObjectIterator* iterator_ = nullptr;
+    std::unique_ptr<TGdbObjectIterator> iterator_;
 };
 
 extern "C" {

@@ -1,5 +1,21 @@
 // Geographic covers: sets of geographic rectangles with union, difference,
 // intersection, containment and equality.
+//
+// Method: set algebra on lists of disjoint rectangles in binary angles; each
+// operation splits rectangles into bands along the other's parallels and
+// pieces along its meridians (geo/geoRectAlgebra.h), then merges neighbours
+// that share a whole edge, the usual decomposition of rectilinear polygon
+// operations (F. P. Preparata, M. I. Shamos, "Computational Geometry: An
+// Introduction", Springer 1985, chapter 8). Integer arithmetic throughout:
+// results are exact. Checked by tests/GeoCoverOracle_test.cpp against the set
+// operation on a grid: every result holds exactly the grid and half-grid
+// points that the operation on its operands holds, across the antimeridian
+// too.
+//
+// Units and edges: rectangles are GeoRects in binary angles (geo/GeoRect.h:
+// valid when lat1 <= lat2; the span runs east from lon1 to lon2 in unsigned
+// arithmetic, so one across the antimeridian needs nothing special; west and
+// south edges belong to a rectangle, east and north edges do not).
 #pragma once
 
 #include "geo/GeoRect.h"

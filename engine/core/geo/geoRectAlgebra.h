@@ -1,5 +1,13 @@
 // The rectangle algebra on plain rectangles, for the cover operations and the
-// rectangle operators.
+// rectangle operators (geo/GeoCover.h has the method and its check). Exact:
+// the pieces are cut at the operands' own edges, in binary angles.
+//
+// Operands: rectangles with lon1..lon2 the span east of lon1 (unsigned
+// offset: lon1 > lon2 as signed values crosses the antimeridian) and
+// lat1 <= lat2 within +-2^30; west and south edges belong to a rectangle,
+// east and north edges do not. Each function writes its pieces into out (no
+// more than the room stated) and answers how many it wrote, 0 for an empty
+// result.
 #pragma once
 
 #include "geo/GeoRect.h"

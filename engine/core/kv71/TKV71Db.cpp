@@ -40,7 +40,7 @@ bool entryBefore(const KV71CatalogEntry& a, const KV71CatalogEntry& b) {
 TKV71Db::TKV71Db(TGdbDictionary& dictionary, const char* root, unsigned long memoryLimit,
                  const char*)
     : TGeoDb(dictionary) {
-    catalog_ = new TCatalog(this, root, nullptr);
+    catalog_ = std::make_unique<TCatalog>(this, root, nullptr);
     start(root, memoryLimit);
 }
 
@@ -48,7 +48,7 @@ TKV71Db::TKV71Db(TGdbDictionary& dictionary, const char* root, const char* secon
                  unsigned long memoryLimit, const char*, unsigned long options)
     : TGeoDb(dictionary) {
     options_ = static_cast<std::uint32_t>(options);
-    catalog_ = new TCatalog(this, root, secondRoot);
+    catalog_ = std::make_unique<TCatalog>(this, root, secondRoot);
     start(root, memoryLimit);
 }
 
@@ -60,7 +60,6 @@ void TKV71Db::start(const char* root, unsigned long memoryLimit) {
 
 TKV71Db::~TKV71Db() {
     if (--liveDatabases == 0) DoneKV71CellCache();
-    delete catalog_;
 }
 
 int TKV71Db::LiveCount() {
@@ -112,10 +111,7 @@ int TKV71Db::flush() {
 TKV71Db::TCatalog::TCatalog(TKV71Db* owner, const char* root, const char* secondRoot)
     : owner_(owner), root_(newPath(root, nullptr)), secondRoot_(newPath(secondRoot, nullptr)) {}
 
-TKV71Db::TCatalog::~TCatalog() {
-    delete[] root_;
-    delete[] secondRoot_;
-}
+TKV71Db::TCatalog::~TCatalog() = default;
 
 void TKV71Db::TCatalog::Reset() {
     TOS::TLocker::TLock guard(&lock_);
@@ -130,7 +126,7 @@ bool TKV71Db::TCatalog::loadBlock(unsigned block) {
     // The chart root must be there to be searched; otherwise the block stays
     // unread and a later look-up tries again.
     std::error_code ec;
-    const std::string root = root_ ? root_ : "";
+    const std::string root = root_ ? root_.get() : "";
     const std::string local = os::findNoCase(localChartPath(root.empty() ? "." : root.c_str()));
     if (local.empty() || !std::filesystem::is_directory(local, ec)) return false;
 

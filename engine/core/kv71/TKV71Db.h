@@ -15,6 +15,7 @@
 #include "runtime/TLocker.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One cell of the catalogue: its identity, the number of rectangles of its
@@ -61,7 +62,7 @@ class TKV71Db : public TGeoDb {
     // Answers 0.
     int flush() override;
 
-    TCatalog* GetCatalog() const { return catalog_; }
+    TCatalog* GetCatalog() const { return catalog_.get(); }
 
     // Number of live databases.
     static int LiveCount();
@@ -69,7 +70,7 @@ class TKV71Db : public TGeoDb {
   private:
     void start(const char* root, unsigned long memoryLimit);
 
-    TCatalog* catalog_ = nullptr;
+    std::unique_ptr<TCatalog> catalog_;
 };
 
 // The catalogue of one database: for each of the 144 blocks and each level
@@ -93,8 +94,8 @@ class TKV71Db::TCatalog {
     // Forgets every block: the next look-up reads the files again.
     void Reset();
 
-    const char* Root() const { return root_; }
-    const char* SecondRoot() const { return secondRoot_; }
+    const char* Root() const { return root_.get(); }
+    const char* SecondRoot() const { return secondRoot_.get(); }
     TOS::TLocker& Locker() { return lock_; }
 
   private:
@@ -109,8 +110,8 @@ class TKV71Db::TCatalog {
 
     TOS::TLocker lock_;
     TKV71Db* owner_;
-    char* root_;
-    char* secondRoot_;
+    std::unique_ptr<char[]> root_;
+    std::unique_ptr<char[]> secondRoot_;
     Slot slots_[slotCount];
 };
 

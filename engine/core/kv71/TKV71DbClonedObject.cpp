@@ -22,9 +22,7 @@ TKV71DbClonedObject::TKV71DbClonedObject(TGeoDb* database, TGeoCell* cell, KV71O
         LockKV71Cell(cell);
         locked_ = true;
     }
-    if (parent && std::find(parent->children_.begin(), parent->children_.end(), this) ==
-                      parent->children_.end())
-        parent->children_.push_back(this);
+    if (parent) parent->children_.emplace_back(this);
 }
 
 void TKV71DbClonedObject::cloneChildren(std::size_t& budget, unsigned depth) {
@@ -36,6 +34,7 @@ void TKV71DbClonedObject::cloneChildren(std::size_t& budget, unsigned depth) {
         KV71ObjectRecord* child = record->children[i];
         if (!child || hasAncestor(child)) continue;
         --budget;
+        // The clone joins children_, which owns it.
         auto* clone = new TKV71DbClonedObject(database_, cell_, child, this, NoChildren{});
         clone->cloneChildren(budget, depth + 1);
     }
@@ -43,11 +42,19 @@ void TKV71DbClonedObject::cloneChildren(std::size_t& budget, unsigned depth) {
 
 TKV71DbClonedObject::~TKV71DbClonedObject() {
     if (parentClone_) {
+        // Deleted by someone else than the parent: the parent lets go of it.
         auto& siblings = parentClone_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                     [this](const auto& c) { return c.get() == this; });
+        if (it != siblings.end()) {
+            (void)it->release();
+            siblings.erase(it);
+        }
     }
-    while (!children_.empty())
-        delete children_.back(); // each leaves the list
+    // The children go with their parent without looking back at its list.
+    for (const auto& child : children_)
+        child->parentClone_ = nullptr;
+    children_.clear();
     if (locked_) {
         TOS::TLocker::TLock guard(&KV71CellReaderLock());
         UnlockKV71Cell(cell_);
@@ -71,9 +78,9 @@ GdbObject* TKV71DbClonedObject::FirstChildClone() {
 
 GdbObject* TKV71DbClonedObject::NextChildClone() {
     if (walk_ >= children_.size()) return nullptr;
-    return children_[walk_++];
+    return children_[walk_++].get();
 }
 
 GdbObject* TKV71DbClonedObject::ChildCloneNumber(unsigned n) {
-    return n < children_.size() ? children_[n] : nullptr;
+    return n < children_.size() ? children_[n].get() : nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "kv71/TKV71DbObject.h"
 
+#include <memory>
 #include <vector>
 
 class TKV71DbClonedObject : public TKV71DbObject {
@@ -17,7 +18,8 @@ class TKV71DbClonedObject : public TKV71DbObject {
     // record points at (a child that is already an ancestor is left out, so
     // a cycle cannot recurse; one tree holds at most maxTreeSize clones and
     // maxTreeDepth levels below the first).
-    // A parent gets the clone appended to its children.
+    // A parent gets the clone appended to its children and owns it from then
+    // on (deleting a child clone takes it out of its parent's list).
     TKV71DbClonedObject(TGeoDb* database, TGeoCell* cell, KV71ObjectRecord* record,
                         TKV71DbClonedObject* parent);
     static constexpr std::size_t maxTreeSize = 65536;
@@ -41,7 +43,7 @@ class TKV71DbClonedObject : public TKV71DbObject {
     bool hasAncestor(const KV71ObjectRecord* record) const;
 
     TKV71DbClonedObject* parentClone_;
-    std::vector<TKV71DbClonedObject*> children_;
+    std::vector<std::unique_ptr<TKV71DbClonedObject>> children_;
     std::size_t walk_ = 0;
     bool locked_ = false;
 };

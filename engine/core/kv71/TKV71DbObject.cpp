@@ -347,13 +347,13 @@ TKV71DbObject::TKV71DbObject(TGeoDb* database, TGeoCell* cell, KV71ObjectRecord*
     : GdbObject(database), cell_(cell), record_(record), attr_(this) {}
 
 TKV71DbObject::~TKV71DbObject() {
-    delete childCursor_;
-    if (parent_ && parent_->childCursor_ == this) parent_->childCursor_ = nullptr;
+    childCursor_.reset();
+    // A cursor deleted by someone else leaves its parent without one.
+    if (parent_ && parent_->childCursor_.get() == this) (void)parent_->childCursor_.release();
 }
 
 void TKV71DbObject::SetRecord(TGeoCell* cell, KV71ObjectRecord* record) {
-    delete childCursor_;
-    childCursor_ = nullptr;
+    childCursor_.reset();
     childIndex_ = -1;
     cell_ = cell;
     record_ = record;
@@ -572,12 +572,12 @@ GdbObject* TKV71DbObject::child(unsigned n) {
         return nullptr;
     }
     if (!childCursor_) {
-        childCursor_ = new TKV71DbObject(database_, cell_, nullptr);
+        childCursor_ = std::make_unique<TKV71DbObject>(database_, cell_, nullptr);
         childCursor_->parent_ = this;
     }
     childCursor_->SetRecord(cell_, record_->children[n]);
     childIndex_ = static_cast<int>(n) + 1;
-    return childCursor_;
+    return childCursor_.get();
 }
 
 GdbObject* TKV71DbObject::FirstChild() {

@@ -17,6 +17,8 @@
 #include "gdb/GdbObject.h"
 #include "kv71/TGeoCell.h"
 
+#include <memory>
+
 class GdbLookupTables;
 
 class TKV71DbObject : public GdbObject {
@@ -139,7 +141,7 @@ class TKV71DbObject : public GdbObject {
 
   protected:
     TKV71DbObject* parent_ = nullptr;      // set in a child cursor only
-    TKV71DbObject* childCursor_ = nullptr; // made on demand
+    std::unique_ptr<TKV71DbObject> childCursor_; // made on demand
     int childIndex_ = -1;                  // -1 when not walking children
     TGeoCell* cell_;
     KV71ObjectRecord* record_;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <typeinfo>
 #include <new>
@@ -454,18 +455,24 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
         type = egtSoundings;
     if (type != egtEmpty && !record_->geometry.any) type = egtEmpty;
 
-    MapObject* object = reuse;
-    if (!object) {
-        object = new (std::nothrow) MapObject(egtEmpty, tag);
-        if (!object) return nullptr;
+    // Without reuse the object is made here and handed to the caller only on
+    // success.
+    std::unique_ptr<MapObject> made;
+    if (!reuse) {
+        made.reset(new (std::nothrow) MapObject(egtEmpty, tag));
+        if (!made) return nullptr;
     }
+    MapObject* object = reuse ? reuse : made.get();
     object->tag = tag;
     auto fail = [&]() -> MapObject* {
         object->clear();
-        if (object != reuse) delete object;
         return nullptr;
     };
-    if (type == egtEmpty) return object;
+    auto done = [&]() -> MapObject* {
+        (void)made.release();
+        return object;
+    };
+    if (type == egtEmpty) return done();
 
     GeometryState& s = state();
     try {
@@ -485,7 +492,7 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
                 const Point p = at.place(m);
                 object->type = egtPoint;
                 object->bounds = Rect{p.x, p.y, 0, 0};
-                return object;
+                return done();
             }
             return fail();
         }
@@ -519,7 +526,7 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
             for (std::int32_t i = 0; i < n; ++i)
                 object->points[i] = at.place(s.buffer[static_cast<std::size_t>(i)]);
             object->calcCover();
-            return object;
+            return done();
         }
 
         const bool area = type == egtArea;
@@ -532,7 +539,7 @@ MapObject* TKV71DbObject::newMapObject(Map* map, GeoRect& window, MapObject* reu
         if (s.buffer.empty()) return fail();
         object->type = type;
         if (!assemble(at, s, *object, area)) return fail();
-        return object;
+        return done();
     } catch (const std::bad_alloc&) {
         return fail();
     }

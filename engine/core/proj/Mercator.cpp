@@ -130,13 +130,15 @@ void startLine(MapObject* obj) {
 // parts and points; null when memory runs out (a made object is deleted, a
 // caller's one left cleared).
 MapObject* lineObject(MapObject* obj, std::int32_t parts, std::int32_t points) {
-    MapObject* o = obj ? obj : new (std::nothrow) MapObject(egtLine, -1);
-    if (!o) return nullptr;
-    o->type = egtLine;
-    if (!o->allocate(parts, points)) {
-        if (o != obj) delete o;
-        return nullptr;
+    std::unique_ptr<MapObject> made;
+    if (!obj) {
+        made.reset(new (std::nothrow) MapObject(egtLine, -1));
+        if (!made) return nullptr;
     }
+    MapObject* o = obj ? obj : made.get();
+    o->type = egtLine;
+    if (!o->allocate(parts, points)) return nullptr;
+    (void)made.release(); // the caller's now
     return o;
 }
 

@@ -11,6 +11,20 @@
 // Plane y grows northwards; the y axis uses the x factor kx (the projection
 // is conformal), so one plane unit is div.y units per chart metre at the
 // centre latitude.
+//
+// Method and source: the ellipsoidal Mercator of J. P. Snyder, "Map
+// Projections - A Working Manual", U.S. Geological Survey Professional Paper
+// 1395 (1987), chapter 7: x from the longitude difference, y from the
+// isometric latitude (proj/mercatorTable.h); the inverse by bisection on the
+// isometric latitude (exact form) or the table's inverse.
+// Accuracy, checked by tests/Mercator_test.cpp against PROJ (+proj=merc with
+// lat_ts at the view's centre; tests/reference/mercator_reference.py), in
+// plane units: exact form within 0.5 (the rounding of the result) in x and
+// y; table form within 0.75 in x and, in y, 0.75 plus the table's
+// interpolation error (h^2/8 times the stretch's second derivative, h = 2^18
+// units, plus two units of rounding, in stretch units times kyd). Map2Geo
+// comes back within one binary unit of longitude and, in latitude, 1.5 units
+// (exact form) or 4 units plus the interpolation error (table form).
 #pragma once
 
 #include "proj/Map.h"

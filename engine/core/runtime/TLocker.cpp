@@ -10,9 +10,9 @@ struct TLocker::TSection {
     std::atomic<int> waiting{0};
 };
 
-TLocker::TLocker() : cs_(new TSection) {}
+TLocker::TLocker() : cs_(std::make_unique<TSection>()) {}
 
-TLocker::~TLocker() { delete cs_; }
+TLocker::~TLocker() = default;
 
 void TLocker::lock() {
     if (cs_->mutex.try_lock()) return;

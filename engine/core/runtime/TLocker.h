@@ -1,6 +1,8 @@
 // The engine's lock: a re-entrant mutual-exclusion object with a scoped guard.
 #pragma once
 
+#include <memory>
+
 namespace TOS {
 
 // A re-entrant lock: the thread that holds it may take it again and must
@@ -41,7 +43,7 @@ public:
 
 private:
     struct TSection;
-    TSection* cs_;
+    std::unique_ptr<TSection> cs_;
 };
 
 } // namespace TOS

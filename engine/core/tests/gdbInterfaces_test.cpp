@@ -2,6 +2,7 @@
 #include "gdb/TGdbDictionary.h"
 #include "gdb/TGeoDb.h"
 #include "geo/GeoCover.h"
+#include "proj/MapObject.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,45 @@ class RecordingObject : public GdbObject {
     }
     int HasChilds() override { return 1; }
 };
+
+// Geometry as a database of another kind may give it: a line of two points,
+// always in a new object, whatever the caller offers to fill.
+class HandingObject : public GdbObject {
+  public:
+    MapObject* newMapObject(Map*, GeoRect&, MapObject*) override {
+        auto* made = new MapObject(egtLine, 7);
+        made->allocate(1, 2);
+        made->partCount = 1;
+        made->pointCounts[0] = 2;
+        made->points[0] = Point{1, 2};
+        made->points[1] = Point{3, 4};
+        return made;
+    }
+};
+
+TEST(GdbObjectGeometry, OneOwnershipOnEveryRoad) {
+    GeoRect window{0, 0, 1, 1};
+    // fillMapObject answers the caller's object, with the handed geometry
+    // moved in (what it held before is freed: the sanitizer build sees leaks).
+    HandingObject handing;
+    MapObject into(egtLine, -1);
+    into.allocate(1, 5);
+    ASSERT_EQ(handing.fillMapObject(nullptr, window, into), &into);
+    EXPECT_EQ(into.type, egtLine);
+    EXPECT_EQ(into.tag, 7);
+    ASSERT_EQ(into.partCount, 1);
+    EXPECT_EQ(into.pointCounts[0], 2);
+    EXPECT_EQ(into.points[1].x, 3);
+    EXPECT_EQ(into.points[1].y, 4);
+    // newOwnedMapObject hands the new object over by type.
+    const std::unique_ptr<MapObject> owned = handing.newOwnedMapObject(nullptr, window);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->tag, 7);
+    // Nothing built: null on both roads.
+    GdbObject nothing;
+    EXPECT_EQ(nothing.fillMapObject(nullptr, window, into), nullptr);
+    EXPECT_EQ(nothing.newOwnedMapObject(nullptr, window), nullptr);
+}
 
 TEST(GdbFlatFunctions, ForwardAndRefuseNull) {
     RecordingObject object;

@@ -65,8 +65,10 @@ TEST(Geodesy, InverseAgreesWithGeographicLib) {
         long double distance = -1, course = -1;
         EXPECT_EQ(IPC(p1, p2, distance, course), 0);
         const double nm = r.metres / 1852;
+        // The bound geodesy.h states: the worst case of the set, a short
+        // meridian arc at the equator, is 1.057e-4.
         if (nm <= 5000) {
-            EXPECT_NEAR(static_cast<double>(distance), nm, 0.0005 * nm)
+            EXPECT_NEAR(static_cast<double>(distance), nm, 1.1e-4 * nm)
                 << r.lon1 << " " << r.lat1 << " " << r.lon2 << " " << r.lat2;
         }
         ASSERT_GE(course, 0);
@@ -74,7 +76,7 @@ TEST(Geodesy, InverseAgreesWithGeographicLib) {
         if (nm >= 0.1) {
             double diff =
                 std::remainder(static_cast<double>(course * degPerRad) - r.sphericalAzimuth, 360.0);
-            EXPECT_LT(std::abs(diff), 1e-5)
+            EXPECT_LT(std::abs(diff), 1e-6) // measured 4.3e-7 degrees
                 << r.lon1 << " " << r.lat1 << " " << r.lon2 << " " << r.lat2;
         }
     }
@@ -88,7 +90,8 @@ TEST(Geodesy, DirectAgreesWithRhumbSolve) {
         const long double dLat = wrapped(to.lat, deg2nrm(r.lat2));
         const long double dLon = wrapped(to.lon, deg2nrm(r.lon2)) * std::cos(r.lat2 / degPerRad);
         const long double error = std::hypot(dLat, dLon);
-        EXPECT_LE(error, 0.0003L * r.distance * unitsPerNm + 2)
+        // Measured worst 1.87e-4 of the distance (100 nm at 70 degrees).
+        EXPECT_LE(error, 0.0002L * r.distance * unitsPerNm + 2)
             << r.lon << " " << r.lat << " " << r.distance << " " << r.course;
     }
 }

@@ -1,5 +1,16 @@
 // Clipping of projected lines and polygons to an upright rectangle in integer
 // plane coordinates, and the orientation test of a closed ring.
+//
+// Methods and sources: polygons by the re-entrant pipeline of I. E.
+// Sutherland, G. W. Hodgman, "Reentrant polygon clipping", Comm. ACM 17
+// (1974) 32-42; segments by the outcodes of Cohen and Sutherland (W. M.
+// Newman, R. F. Sproull, "Principles of Interactive Computer Graphics", 2nd
+// ed., McGraw-Hill 1979, chapter 5); orientation by the sign of the shoelace
+// area. Accuracy, checked by tests/clipper_test.cpp: every output point lies
+// in the rectangle, and a clipped ring's area equals the winding-number
+// integral of the input over the rectangle within half a unit per unit of
+// output perimeter (each crossing rounded to the nearest integer), also near
+// the 32-bit limits.
 #pragma once
 
 #include "geo/Point.h"

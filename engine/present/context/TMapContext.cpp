@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -79,11 +78,8 @@ void TMapContext::Draw(GdbObject* object) {
     if (!procedure) return;
 
     MapObject local(egtPoint, -1);
-    MapObject* geometry = object->newMapObject(map, rect, &local);
+    MapObject* geometry = object->fillMapObject(map, rect, local);
     if (!geometry) return;
-    // A database that answers a new object instead of filling ours hands it
-    // over: it is freed with ours.
-    std::unique_ptr<MapObject> own(geometry != &local ? geometry : nullptr);
     if (map && map->win) toWindow(*map->win, *geometry);
 
     TOS::TLocker::TLock lock(&DrawLock());

@@ -9,7 +9,7 @@
 //   }
 #pragma once
 
-#include "procedures/CondSymbProcs.h"
+#include "presentation/CondSymbTables.h"
 
 #include <cstdint>
 

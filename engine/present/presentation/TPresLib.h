@@ -2,7 +2,7 @@
 // look-up tables (presentation/lookupTables.h) and its table of conditional
 // symbology procedures, indexed by object code.
 //
-// The procedure table is the built-in one (procedures/CondSymbProcs.h) for
+// The procedure table is the built-in one (presentation/CondSymbTables.h) for
 // the presentation name "INT1Pres" (exactly so), else the table a plug-in
 // library exports: the file directory + name is loaded as a shared library,
 // and its data exports "nCondSymbProcs" (unsigned 32-bit: the number of
@@ -23,7 +23,7 @@
 
 #include "gdb/GdbLookupTables.h"
 #include "presentation/lookupTables.h"
-#include "procedures/CondSymbProcs.h"
+#include "presentation/CondSymbTables.h"
 
 #include <memory>
 

@@ -88,10 +88,7 @@ void Int1ProcAggregate(TMapContext* context, GdbObject* object, MapObject*) {
     // Only a structure with geometry in the pass's rectangle is drawn; the
     // geometry serves as that test alone.
     MapObject local(egtPoint, -1);
-    MapObject* geometry = structure->newMapObject(context->map, context->rect, &local);
-    // A database that answers a new object hands it over.
-    std::unique_ptr<MapObject> own(geometry && geometry != &local ? geometry : nullptr);
-    if (!geometry) return;
+    if (!structure->fillMapObject(context->map, context->rect, local)) return;
 
     // The structure walked to by FirstChild changes with NextChild: keep a copy.
     std::unique_ptr<GdbObject> copy(structure->clone());

@@ -24,7 +24,17 @@ unsigned BuoyageRegionAt(TMapContext* context, TGeoDb* database, Point at) {
     Map* map = context->map;
 
     static const std::uint32_t coverage[] = {kCoverageCode};
-    const TGdbFormula formula{0, 0xFFFFFFFFu, 0xFFFFFFFFu, 2, 1, 1, 1, coverage, 0, nullptr, 0};
+    const TGdbFormula formula{.kind = 0,
+                              .maskA = 0xFFFFFFFFu,
+                              .maskB = 0xFFFFFFFFu,
+                              .firstLayer = 2,
+                              .lastLayer = 1,
+                              .ascending = 1,
+                              .includeCount = 1,
+                              .include = coverage,
+                              .excludeCount = 0,
+                              .exclude = nullptr,
+                              .options = 0};
     TGdbQuery query(*database);
     query.setFormula(&formula);
 

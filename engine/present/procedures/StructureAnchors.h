@@ -1,7 +1,7 @@
 // Anchor points of a structure (a buoy, beacon or other mark) for the members
 // an aggregate draws with it: its topmark, its lights and other marks attach
 // at offsets from the structure's point. Int1ProcAggregate sets them in
-// StructureAnchors (procedures/CondSymbProcs.h) before it draws the members.
+// StructureAnchors (presentation/CondSymbTables.h) before it draws the members.
 #pragma once
 
 class GdbObject;

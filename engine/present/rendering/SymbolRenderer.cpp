@@ -3,7 +3,7 @@
 
 #include "graphics/GraphicsFonts.h"
 #include "graphics/GraphicsText.h"
-#include "procedures/CondSymbProcs.h"
+#include "presentation/CondSymbTables.h"
 
 void PLDrawSymbol(int index, int colour, Point at, int angle, int scale) {
     if (index < 0 || index > SymbolElementTop || index >= kSymbolElementCount) return;

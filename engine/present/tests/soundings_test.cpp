@@ -757,7 +757,7 @@ TEST_F(Hazards, SampleHarbourSoundingsWrecksAndRocks) {
                 if (code == 168) ++rocks;
                 if (code == 147) {
                     GeoRect window = context.rect;
-                    std::unique_ptr<MapObject> g(o->newMapObject(context.map, window, nullptr));
+                    std::unique_ptr<MapObject> g = o->newOwnedMapObject(context.map, window);
                     if (g && g->type == egtSoundings) points += g->pointCounts[0];
                 }
                 context.Draw(o);

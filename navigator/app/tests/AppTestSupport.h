@@ -6,9 +6,10 @@
 
 #include "ViewerExchange.h"
 #include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartWindowState.h"
+#include "chart/ChartKeyHook.h"
+#include "model/ViewerPalette.h"
+#include "app/LoadSettings.h"
+#include "model/ChartWindowState.h"
 #include "d5arer/ExchangeSegment.h"
 #include "os/drives.h"
 #include "os/instanceLocks.h"

@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "ModalScript.h"
-#include "app/TMyFrame.h"
+#include "gadgets/TMyFrame.h"
 #include "gadgets/TCoordGadget.h"
 #include "gadgets/TInfoGadget.h"
 #include "gadgets/TScaleGadget.h"

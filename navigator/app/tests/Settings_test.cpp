@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "ModalScript.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "chart/pass/ChartDrawingPass.h"
 
-#include "chart/ChartLevels.h"
+#include "chart/pass/ChartLevels.h"
 #include "chart/pass/SoundingProcedures.h"
 
 #include "context/TMapContext.h"
@@ -72,7 +72,17 @@ TChartPassScales ChartPassScales(double levelScale, double displayScale) {
 }
 
 TGdbFormula ChartPassFormula(std::uint32_t displayMaskA) {
-    return {0, displayMaskA, 0xFFFFFFFFu, 2, 1, 1, 0, nullptr, 0, nullptr, 0};
+    return {.kind = 0,
+            .maskA = displayMaskA,
+            .maskB = 0xFFFFFFFFu,
+            .firstLayer = 2,
+            .lastLayer = 1,
+            .ascending = 1,
+            .includeCount = 0,
+            .include = nullptr,
+            .excludeCount = 0,
+            .exclude = nullptr,
+            .options = 0};
 }
 
 TSavedSymbProcedures& SavedSymbProcedures() {

@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "TimerTestSupport.h"
 
-#include "app/TMyFrame.h"
+#include "gadgets/TMyFrame.h"
 #include "chart/KVViewerMDIClient.h"
 #include "chart/TFloatingToolBox.h"
 #include "chart/TMapWindow.h"

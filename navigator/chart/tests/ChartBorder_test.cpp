@@ -6,7 +6,7 @@
 #include "RecordingLog.h"
 #include "TestPictures.h"
 
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartBorder.h"
 #include "chart/ChartFrames.h"
 #include "chart/ChartPainting.h"

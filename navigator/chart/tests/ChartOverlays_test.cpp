@@ -7,10 +7,10 @@
 #include "TimerTestSupport.h"
 
 #include "app/KVViewerApp.h"
-#include "app/ViewerSettings.h"
+#include "model/ViewerSettings.h"
 #include "chart/ChartOverlays.h"
 #include "chart/ChartPainting.h"
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "gdi/RecordingDc.h"
 #include "geo/geodesy.h"
 #include "graphics/GraphicsLayer.h"

@@ -8,12 +8,12 @@
 
 #include "ModalScript.h"
 
-#include "app/ViewerPalette.h"
-#include "chart/ChartLevels.h"
+#include "model/ViewerPalette.h"
+#include "chart/pass/ChartLevels.h"
 #include "chart/ChartPainting.h"
 #include "chart/pass/SoundingProcedures.h"
 
-#include "ChartLevels.h" // the chart view renderer's
+#include "ViewLevels.h" // the chart view renderer's
 #include "TideWave.h"
 #include "gdi/RecordingDc.h"
 #include "graphics/GraphicsLayer.h"

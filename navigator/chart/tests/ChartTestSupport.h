@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/KVViewerApp.h"
-#include "app/TMyFrame.h"
-#include "app/ViewerModule.h"
-#include "chart/ChartWindowState.h"
+#include "gadgets/TMyFrame.h"
+#include "resources/ViewerModule.h"
+#include "model/ChartWindowState.h"
 #include "chart/KVViewerMDIClient.h"
 #include "chart/TMapWindow.h"
 #include "ui/Application.h"

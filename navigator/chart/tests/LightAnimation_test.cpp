@@ -8,7 +8,7 @@
 #include "TimerTestSupport.h"
 
 #include "app/KVViewerApp.h"
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "chart/ChartPainting.h"
 #include "chart/LightAnimation.h"
 
@@ -786,8 +786,17 @@ TEST(LightSample, MarsteinsTwentySecondPeriodAndTheBuoysLightsNeverEnterTheTable
     f.open();
     TKV71Db& db = *f.sample.database;
     GeoRect rect = ChartPassGeoRect(*f.chart->map, Rect{-960, -540, 960, 540});
-    const TGdbFormula children{0, 15,      0xFFFFFFFFu,       2, 1, 1, 0, nullptr,
-                               0, nullptr, GdbFormulaChildren};
+    const TGdbFormula children{.kind = 0,
+                               .maskA = 15,
+                               .maskB = 0xFFFFFFFFu,
+                               .firstLayer = 2,
+                               .lastLayer = 1,
+                               .ascending = 1,
+                               .includeCount = 0,
+                               .include = nullptr,
+                               .excludeCount = 0,
+                               .exclude = nullptr,
+                               .options = GdbFormulaChildren};
     TGdbQuery query(db);
     ASSERT_TRUE(query.open(
         rect, ChartPassScales(f.chart->levelScale, f.chart->displayScale).queryScale, &children));

@@ -6,7 +6,7 @@
 #include "ExchangeFake.h"
 
 #include "ViewerExchange.h"
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "graphics/GraphicsLayer.h"
 #include "ui/Gadgets.h"
 #include "ui/Screen.h"

@@ -11,7 +11,7 @@
 
 #include "ModalScript.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "dialogs/ReadoutPanels.h"
 #include "dialogs/TDbInfoDialog.h"

@@ -8,8 +8,8 @@
 #include "store/tests/storeTestSupport.h"
 
 #include "TideWave.h"
-#include "app/ViewerSettings.h"
-#include "chart/ChartLevels.h"
+#include "model/ViewerSettings.h"
+#include "chart/pass/ChartLevels.h"
 #include "dialogs/ReadoutPanels.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TObjectInfoDialog.h"

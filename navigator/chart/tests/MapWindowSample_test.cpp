@@ -7,7 +7,7 @@
 #include "TestPictures.h"
 #include "TimerTestSupport.h"
 
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "gdi/RasterDc.h"
 #include "gdi/RecordingDc.h"
 #include "graphics/GraphicsLayer.h"

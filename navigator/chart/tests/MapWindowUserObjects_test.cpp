@@ -5,9 +5,9 @@
 // picks, deletions, the chooser list and refused batches; the symbol strip.
 #include "UserObjectsTestSupport.h"
 
-#include "app/ViewerPalette.h"
+#include "model/ViewerPalette.h"
 #include "chart/UserObjectCodes.h"
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "dialogs/TListDlg.h"
 #include "geo/geodesy.h"
 #include "graphics/GraphicsLayer.h"

@@ -3,7 +3,7 @@
 // context for its life).
 #include "ChartTestSupport.h"
 
-#include "chart/ChartLevels.h"
+#include "chart/pass/ChartLevels.h"
 #include "gdi/Bitmap.h"
 #include "graphics/GraphicsLayer.h"
 

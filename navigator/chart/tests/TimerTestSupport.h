@@ -10,7 +10,7 @@
 
 #include "chart/ChartFrames.h"
 #include "chart/MapWindowRules.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 #include "os/Clock.h"
 #include "proj/Map.h"
 #include "ui/Screen.h"

@@ -6,7 +6,7 @@
 #include "ChartTestSupport.h"
 
 #include "TideWave.h"
-#include "app/ViewerSettings.h"
+#include "model/ViewerSettings.h"
 #include "chart/TMapWindow.h"
 #include "nmea/NmeaInput.h"
 #include "os/Clock.h"

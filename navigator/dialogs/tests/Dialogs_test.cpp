@@ -3,13 +3,13 @@
 #include "DialogTestSupport.h"
 
 #include "ModalScript.h"
-#include "app/ViewerModule.h"
-#include "dialogs/TColorControl.h"
+#include "customcontrols/TColorControl.h"
+#include "customcontrols/TGaugeX.h"
 #include "dialogs/TF1Dlg.h"
-#include "dialogs/TGaugeX.h"
 #include "dialogs/TListDlg.h"
 #include "dialogs/TPositionDlg.h"
 #include "gdi/RecordingDc.h"
+#include "resources/ViewerModule.h"
 #include "ui/Controls.h"
 #include "ui/Screen.h"
 

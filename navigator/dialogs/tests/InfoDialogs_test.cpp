@@ -10,25 +10,25 @@
 #include "store/tests/storeTestSupport.h"
 
 #include "ModalScript.h"
-#include "app/ViewerPalette.h"
 #include "chart/ChartPainting.h"
-#include "chart/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 #include "chart/pass/ChartDrawingPass.h"
 #include "context/TMapContext.h"
 #include "dialogs/InfoDialogPlacement.h"
+#include "dialogs/ReadoutPanels.h"
 #include "dialogs/TDbInfoDialog.h"
 #include "dialogs/TObjView.h"
 #include "dialogs/TObjectInfoDialog.h"
-#include "dialogs/ReadoutPanels.h"
 #include "dialogs/TShortReadoutWindow.h"
 #include "dialogs/TTideDialog.h"
 #include "gdb/TGdbQuery.h"
-#include "graphics/GraphicsLayer.h"
 #include "gdi/RasterDc.h"
+#include "graphics/GraphicsLayer.h"
 #include "kv71/TGeoCell.h"
 #include "kv71/TKV71DbObject.h"
-#include "nmea/NavState.h"
+#include "model/ChartWindowState.h"
+#include "model/NavState.h"
+#include "model/ViewerPalette.h"
 #include "store/DbaseWin.h"
 #include "ui/Controls.h"
 #include "ui/Cursor.h"
@@ -687,9 +687,7 @@ struct SampleTree {
     // the chosen light only where the chart window shows it.
     static bool hasLight(GdbObject& object, Map* map, GeoRect& view) {
         if (object.GetLabel() == 86) {
-            MapObject* shape = object.newMapObject(map, view, nullptr);
-            delete shape;
-            return shape != nullptr;
+            return object.newOwnedMapObject(map, view) != nullptr;
         }
         for (GdbObject* child = object.FirstChild(); child; child = object.NextChild())
             if (hasLight(*child, map, view)) return true;

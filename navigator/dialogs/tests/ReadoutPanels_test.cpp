@@ -2,9 +2,9 @@
 // their places over the chart window for every combination of open panels.
 #include "DialogTestSupport.h"
 
+#include "customcontrols/TGaugeX.h"
 #include "dialogs/ReadoutPanels.h"
-#include "dialogs/TGaugeX.h"
-#include "nmea/NavState.h"
+#include "model/NavState.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,14 +3,14 @@
 // backends, the mouse read-out, and two dialogs closed in either order.
 #include "DialogTestSupport.h"
 
+#include "ModalScript.h"
 #include "TideFileWriter.h"
-#include "app/ViewerPalette.h"
-#include "dialogs/TGraphWindow.h"
+#include "customcontrols/TGraphWindow.h"
 #include "dialogs/TTideDialog.h"
 #include "gdi/RasterDc.h"
 #include "gdi/RecordingDc.h"
 #include "graphics/GraphicsLayer.h"
-#include "ModalScript.h"
+#include "model/ViewerPalette.h"
 #include "ui/Cursor.h"
 
 #include <QWidget>

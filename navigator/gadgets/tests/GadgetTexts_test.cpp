@@ -2,7 +2,7 @@
 // as plain functions of their values.
 #include "gadgets/GadgetTexts.h"
 
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The status bar's gadgets in a real status bar: repainting only on a change,
 // the size they ask for, and their text centred in the button face.
-#include "dialogs/ReadoutText.h"
+#include "gadgets/ReadoutText.h"
 #include "gadgets/TCoordGadget.h"
 #include "gadgets/TInfoGadget.h"
 #include "gadgets/TScaleGadget.h"

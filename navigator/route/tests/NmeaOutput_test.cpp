@@ -5,8 +5,8 @@
 // The sentence tables are written to the build tree; the CTest test
 // "vardekka_route_python3_nmea2" parses them with pynmea2 (checksums checked)
 // and compares the fields with the values given here.
-#include "chart/ChartWindowState.h"
-#include "nmea/NavState.h"
+#include "model/ChartWindowState.h"
+#include "model/NavState.h"
 #include "nmea/NmeaInput.h"
 #include "nmea/NmeaOutput.h"
 #include "os/Clock.h"

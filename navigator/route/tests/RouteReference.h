@@ -3,7 +3,7 @@
 // range-bearing rows, routes and own-ship positions.
 #pragma once
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "geo/GeoPoint.h"
 
 #include <gtest/gtest.h>

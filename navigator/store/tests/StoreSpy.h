@@ -15,7 +15,7 @@
 
 #include "store/StoreRecordCalls.h"
 #include "store/storeFiles.h"
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include <algorithm>
 #include <cstring>

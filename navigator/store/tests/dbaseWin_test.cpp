@@ -3,7 +3,7 @@
 // read back by a store made again.
 #include "storeTestSupport.h"
 
-#include "app/ViewerSettings.h"
+#include "model/ViewerSettings.h"
 
 #include <map>
 #include <memory>

@@ -275,7 +275,7 @@ TEST(SampleViews, PointObjectsStandOnTheirOverlayMarks) {
         // A point object, or an aggregate's structure and members (the
         // buoys and beacons with their lights and topmarks).
         const auto check = [&](GdbObject* o) {
-            std::unique_ptr<MapObject> m(o->newMapObject(view.map(), window, nullptr));
+            std::unique_ptr<MapObject> m = o->newOwnedMapObject(view.map(), window);
             if (!m || m->type != egtPoint) return;
             const unsigned long size = o->GetMetrics(nullptr, 0);
             ASSERT_GE(size, sizeof(GdbMetrics));
@@ -358,7 +358,7 @@ std::vector<AreaCentre> areaCentres(const ChartView& view) {
     if (query.open(rect, view.scales().queryScale, &kPassFormula) != 1) return out;
     MapObject reuse(egtEmpty, -1);
     while (GdbObject* o = query.next()) {
-        MapObject* m = o->newMapObject(view.map(), window, &reuse);
+        MapObject* m = o->fillMapObject(view.map(), window, reuse);
         if (!m) continue;
         if (m->type == egtArea && insideView(*m, view.viewRect())) {
             const double a = chainArea(*m);

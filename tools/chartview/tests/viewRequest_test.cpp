@@ -1,6 +1,6 @@
 // The command line of chartview as a table of argument lists and what they
 // give, and the scales of a view at each chart level.
-#include "ChartLevels.h"
+#include "ViewLevels.h"
 #include "ViewRequest.h"
 #include "os/tests/ScopedLocale.h"
 

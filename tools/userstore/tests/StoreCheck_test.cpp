@@ -3,7 +3,7 @@
 // error, a missing folder, a folder without a store and a store in use; and
 // never a changed byte.
 #include "store/storeFiles.h"
-#include "store/storeRecords.h"
+#include "model/storeRecords.h"
 
 #include "TempDir.h"
 

@@ -9,7 +9,7 @@
 // Usage: frame_at_exit leaked|freed
 #include "programFrame.h"
 
-#include "chart/ChartWindowState.h"
+#include "model/ChartWindowState.h"
 #include "chart/TMapWindow.h"
 
 #include <QApplication>

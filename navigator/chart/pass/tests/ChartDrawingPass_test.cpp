@@ -5,7 +5,7 @@
 // and over the sample chart.
 #include "procedureKit.h"
 
-#include "chart/ChartLevels.h"
+#include "chart/pass/ChartLevels.h"
 #include "chart/pass/ChartDrawingPass.h"
 #include "chart/pass/SoundingProcedures.h"
 

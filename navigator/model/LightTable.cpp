@@ -1,0 +1,6 @@
+#include "model/LightTable.h"
+
+TLightAnimation& LightAnimation() {
+    static TLightAnimation animation;
+    return animation;
+}
