@@ -19,6 +19,7 @@
 #include <limits>
 #include <typeinfo>
 #include <new>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -152,9 +153,10 @@ long double signedDegrees(std::int32_t a) {
 // Brings the clip cover up to date for the cell and window.
 void updateCover(GeometryState& s, const TGeoCell* cell, const GeoRect& window) {
     const double scales[4] = {cell->xScale, cell->yScale, cell->xMin, cell->yMin};
-    if (s.cached && std::strncmp(s.name, cell->name, sizeof s.name) == 0 &&
-        sameRect(s.cellRect, cell->rect) && s.headerWest == cell->header->west &&
-        std::memcmp(s.scales, scales, sizeof scales) == 0 && sameRect(s.window, window))
+    // The cheap comparisons first: this runs for every object drawn.
+    if (s.cached && sameRect(s.window, window) && sameRect(s.cellRect, cell->rect) &&
+        s.headerWest == cell->header->west && std::memcmp(s.scales, scales, sizeof scales) == 0 &&
+        std::strncmp(s.name, cell->name, sizeof s.name) == 0)
         return;
     std::memcpy(s.name, cell->name, sizeof s.name);
     s.cellRect = cell->rect;
@@ -217,8 +219,8 @@ KV71LocalPoint edgePoint(const KV71Edge& e, int i, bool reversed) {
 // run inside it. Answers the points written.
 long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRect& r,
                 GeometryState& s) {
-    PolygonClipper clipper;
-    clipper.clipBegin(r.xmin, r.ymin, r.xmax, r.ymax);
+    // Made for the first edge that crosses the rectangle's border.
+    std::optional<PolygonClipper> clipper;
     const std::size_t start = s.buffer.size();
     for (int k = 0; k < record.geometryCount; ++k) {
         const KV71EdgeRef& ref = record.geometry.edgeRefs[k];
@@ -235,12 +237,16 @@ long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRec
             s.parts.push_back(edge.count);
             continue;
         }
+        if (!clipper) {
+            clipper.emplace();
+            clipper->clipBegin(r.xmin, r.ymin, r.xmax, r.ymax);
+        }
         std::int32_t run = 0;
         Point a = at.metres(edgePoint(edge, 0, reversed));
         for (int i = 1; i < edge.count; ++i) {
             const Point b = at.metres(edgePoint(edge, i, reversed));
             Point ca = a, cb = b;
-            if (clipper.clipLine(ca.x, ca.y, cb.x, cb.y)) {
+            if (clipper->clipLine(ca.x, ca.y, cb.x, cb.y)) {
                 s.buffer.push_back(ca);
                 ++run;
                 if (!(cb == b)) {
