@@ -282,6 +282,7 @@ void RasterDc::render(const Shape& s) {
         if (l < r && t < b) p.fillRect(QRect(l, t, r - l, b - t), cachedBrush(s.fill));
         return;
     }
+    if (s.kind == Shape::Polygon && !hasPen && rop2() == Rop2::Copy && fillPolygon(s)) return;
     const bool filled = s.kind != Shape::Polyline && s.kind != Shape::Arc;
     static const QBrush noBrush(Qt::NoBrush);
     const QBrush& brush = filled ? cachedBrush(this->brush()) : noBrush;
@@ -341,6 +342,38 @@ void RasterDc::render(const Shape& s) {
     }
 }
 
+bool RasterDc::fillPolygon(const Shape& s) {
+    const Brush& b = brush();
+    if (b.style != BrushStyle::Solid) return false;
+    QImage* img = image();
+    if (!img || img->isNull()) return false;
+    const QImage::Format f = img->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    Box bounds{0, 0, img->width(), img->height()};
+    const auto& clip = clipRegion();
+    if (clip) {
+        // The painter cuts the edges at the clip's bounds or the picture's; a
+        // polygon within both is cut by neither.
+        const QRect r = clip->qregion().boundingRect();
+        const Box within{std::max(0, r.left()), std::max(0, r.top()),
+                         std::min(bounds.right, r.right() + 1),
+                         std::min(bounds.bottom, r.bottom() + 1)};
+        if (within.empty()) return true;
+        for (const XY& p : s.points)
+            if (p.x < within.left || p.x >= within.right || p.y < within.top ||
+                p.y > within.bottom)
+                return false;
+        bounds = within;
+    }
+    polygonSpans_.clear();
+    if (!polygonScan_.scan(s.points, polyFillMode() == FillMode::Winding, bounds, polygonSpans_))
+        return false;
+    renderSpans(polygonSpans_, b.colour, {0, 0});
+    return true;
+}
+
 void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     // One-pixel lines are stepped here rather than by the painter, so that every
     // segment starts on its first point and leaves out its last in any direction
@@ -385,18 +418,25 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const auto plotPlain = [&](int x, int y) {
         if (within(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
+    // A segment's pixels lie within the box of its ends.
+    const auto plotInside = [&](int x, int y) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+    };
     // Only the pixels near the picture are stepped, so far-off points cost nothing;
     // the dots keep their rhythm over the pixels passed by.
     std::int64_t along = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
+        const bool inside = within(a.x, a.y) && within(b.x, b.y);
         const LinePixelRange r =
-            within(a.x, a.y) && within(b.x, b.y)
-                ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
-                : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
-                                   reach.bottom - 1);
+            inside ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
+                   : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
+                                      reach.bottom - 1);
         if (plain) {
-            forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
+            if (inside)
+                forEachLinePixel(a.x, a.y, b.x, b.y, plotInside, r.first, r.last);
+            else
+                forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
             continue;
         }
         step = int((along + r.first) % 6);
@@ -523,18 +563,31 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
     uchar* const bits = pictureBits();
     const qsizetype stride = img->bytesPerLine();
     const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
-    const std::int64_t width = img->width(), height = img->height();
     const auto& clip = clipRegion();
+    // Where runs may fill: the picture, cut to the clip when it is one
+    // rectangle; a clip of more rectangles cuts each run by its row's band.
+    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
+    const bool banded = clip && clip->qregion().rectCount() > 1;
+    if (clip && !banded) {
+        const QRect b = clip->qregion().boundingRect();
+        if (b.isEmpty()) return;
+        left = std::max<std::int64_t>(left, b.left());
+        top = std::max<std::int64_t>(top, b.top());
+        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
+        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
+    }
     const auto fill = [&](int y, int l, int r) {
-        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + l, r - l, c);
+        QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + l;
+        QRgb* const end = p + (r - l);
+        while (p != end) *p++ = c;
     };
     for (const Span& s : spans) {
         const std::int64_t y = std::int64_t(s.y) + offset.y;
-        if (y < 0 || y >= height) continue;
-        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, 0));
-        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, width));
+        if (y < top || y >= bottom) continue;
+        const int l = int(std::max<std::int64_t>(std::int64_t(s.x0) + offset.x, left));
+        const int r = int(std::min<std::int64_t>(std::int64_t(s.x1) + offset.x, right));
         if (l >= r) continue;
-        if (clip)
+        if (banded)
             clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
         else
             fill(int(y), l, r);

@@ -11,6 +11,7 @@
 
 #include "gdi/Bitmap.h"
 #include "gdi/Dc.h"
+#include "gdi/ScanConvert.h"
 
 #include <QPainter>
 #include <memory>
@@ -67,6 +68,9 @@ class RasterDc : public Dc {
     const QPen& cachedPen();
     const QBrush& cachedBrush(const Brush& b);
     void thinPolyline(const std::vector<XY>& points);
+    // Fills a solid polygon without outline as runs written into the picture;
+    // false where the painter has to fill it.
+    bool fillPolygon(const Shape& s);
     // The picture's pixels to write into directly, between the painter's
     // calls (a 32-bit picture).
     uchar* pictureBits();
@@ -91,6 +95,8 @@ class RasterDc : public Dc {
     std::optional<BrushKey> brushKey_;
     QBrush qbrush_;
     unsigned appliedClip_ = 0; // the clip serial the open painter was given
+    PolygonScan polygonScan_;
+    std::vector<Span> polygonSpans_;
 };
 
 } // namespace gdi

@@ -19,7 +19,12 @@
 #include <limits>
 #include <typeinfo>
 #include <new>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TOS::TLocker& KV71GeometryLock() {
     static TOS::TLocker lock;
@@ -43,6 +48,27 @@ std::int32_t clamp32(double v) {
     const std::int64_t down = (frac < -0.5) | ((frac == -0.5) & odd);
     return static_cast<std::int32_t>(i + up - down);
 }
+
+// clamp32 where the processor's conversion rounds to nearest, ties to even
+// (the SSE rounding mode the program starts with): one instruction for the
+// rounding instead of a dozen. `nearestEven()` says whether it does.
+#if defined(__SSE2__)
+bool nearestEven() {
+    return (_mm_getcsr() & 0x6000u) == 0;
+}
+std::int32_t clamp32Nearest(double v) {
+    if (!(v >= -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(_mm_cvtsd_si64(_mm_set_sd(v)));
+}
+#else
+bool nearestEven() {
+    return false;
+}
+std::int32_t clamp32Nearest(double v) {
+    return clamp32(v);
+}
+#endif
 
 // A clip rectangle in whole metres, borders included, with the rectangle of
 // cell units that holds every cell point that may lie in it (a quick test
@@ -127,9 +153,10 @@ long double signedDegrees(std::int32_t a) {
 // Brings the clip cover up to date for the cell and window.
 void updateCover(GeometryState& s, const TGeoCell* cell, const GeoRect& window) {
     const double scales[4] = {cell->xScale, cell->yScale, cell->xMin, cell->yMin};
-    if (s.cached && std::strncmp(s.name, cell->name, sizeof s.name) == 0 &&
-        sameRect(s.cellRect, cell->rect) && s.headerWest == cell->header->west &&
-        std::memcmp(s.scales, scales, sizeof scales) == 0 && sameRect(s.window, window))
+    // The cheap comparisons first: this runs for every object drawn.
+    if (s.cached && sameRect(s.window, window) && sameRect(s.cellRect, cell->rect) &&
+        s.headerWest == cell->header->west && std::memcmp(s.scales, scales, sizeof scales) == 0 &&
+        std::strncmp(s.name, cell->name, sizeof s.name) == 0)
         return;
     std::memcpy(s.name, cell->name, sizeof s.name);
     s.cellRect = cell->rect;
@@ -164,10 +191,11 @@ void updateCover(GeometryState& s, const TGeoCell* cell, const GeoRect& window) 
 struct Placer {
     const TGeoCell* cell;
     double centreX, centreY, unitsX, unitsY;
+    bool nearest = nearestEven(); // clamp32Nearest rounds as clamp32
 
+    std::int32_t round(double v) const { return nearest ? clamp32Nearest(v) : clamp32(v); }
     Point metres(KV71LocalPoint p) const {
-        return Point{clamp32(p.x * cell->xScale + cell->xMin),
-                     clamp32(p.y * cell->yScale + cell->yMin)};
+        return Point{round(p.x * cell->xScale + cell->xMin), round(p.y * cell->yScale + cell->yMin)};
     }
     MetreRect box(const KV71Edge& e) const {
         const Point lo = metres(KV71LocalPoint{e.minX, e.minY});
@@ -178,7 +206,7 @@ struct Placer {
         // wrapCircumference(m.x, -centreX), inline: this runs for every point.
         const double x = wrapAboveLow(m.x + -centreX, -kSphereHalfCircumference,
                                       kSphereCircumference);
-        return Point{clamp32(x * unitsX), clamp32((m.y - centreY) * unitsY)};
+        return Point{round(x * unitsX), round((m.y - centreY) * unitsY)};
     }
 };
 
@@ -191,8 +219,8 @@ KV71LocalPoint edgePoint(const KV71Edge& e, int i, bool reversed) {
 // run inside it. Answers the points written.
 long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRect& r,
                 GeometryState& s) {
-    PolygonClipper clipper;
-    clipper.clipBegin(r.xmin, r.ymin, r.xmax, r.ymax);
+    // Made for the first edge that crosses the rectangle's border.
+    std::optional<PolygonClipper> clipper;
     const std::size_t start = s.buffer.size();
     for (int k = 0; k < record.geometryCount; ++k) {
         const KV71EdgeRef& ref = record.geometry.edgeRefs[k];
@@ -209,12 +237,16 @@ long clipLineTo(const Placer& at, const KV71ObjectRecord& record, const MetreRec
             s.parts.push_back(edge.count);
             continue;
         }
+        if (!clipper) {
+            clipper.emplace();
+            clipper->clipBegin(r.xmin, r.ymin, r.xmax, r.ymax);
+        }
         std::int32_t run = 0;
         Point a = at.metres(edgePoint(edge, 0, reversed));
         for (int i = 1; i < edge.count; ++i) {
             const Point b = at.metres(edgePoint(edge, i, reversed));
             Point ca = a, cb = b;
-            if (clipper.clipLine(ca.x, ca.y, cb.x, cb.y)) {
+            if (clipper->clipLine(ca.x, ca.y, cb.x, cb.y)) {
                 s.buffer.push_back(ca);
                 ++run;
                 if (!(cb == b)) {

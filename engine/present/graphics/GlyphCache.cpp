@@ -59,7 +59,144 @@ void textGlyphSpans(const GdFace& face, quint32 glyph, const QPainterPath& outli
     maskSpans(mask, box.topLeft(), out);
 }
 
+// A cubic curve's control points.
+struct Cubic {
+    double x[4], y[4];
+};
+
+// The two halves of a cubic, its midpoints taken as the painter takes them.
+void halve(const Cubic& c, Cubic& first, Cubic& second) {
+    const auto half = [](const double* v, double* a, double* b) {
+        const double m01 = (v[0] + v[1]) * .5, m12 = (v[1] + v[2]) * .5, m23 = (v[2] + v[3]) * .5;
+        const double m012 = (m01 + m12) * .5, m123 = (m12 + m23) * .5;
+        const double mid = (m012 + m123) * .5;
+        const double v0 = v[0], v3 = v[3];
+        a[0] = v0;
+        a[1] = m01;
+        a[2] = m012;
+        a[3] = mid;
+        b[0] = mid;
+        b[1] = m123;
+        b[2] = m23;
+        b[3] = v3;
+    };
+    half(c.x, first.x, second.x);
+    half(c.y, first.y, second.y);
+}
+
+// The end points of the lines that stand for a cubic when the painter fills
+// it: halved until both inner points lie within a quarter pixel of the chord
+// (by the painter's measure), at most nine times.
+template <typename Take>
+void flatten(const Cubic& whole, Take take) {
+    Cubic stack[10];
+    int levels[10];
+    stack[0] = whole;
+    levels[0] = 9;
+    int top = 0;
+    while (top >= 0) {
+        const Cubic& b = stack[top];
+        const double dy = b.y[3] - b.y[0], dx = b.x[3] - b.x[0];
+        double l = std::abs(dx) + std::abs(dy), d;
+        if (l > 1.) {
+            d = std::abs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1])) +
+                std::abs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
+        } else {
+            d = std::abs(b.x[0] - b.x[1]) + std::abs(b.y[0] - b.y[1]) +
+                std::abs(b.x[0] - b.x[2]) + std::abs(b.y[0] - b.y[2]);
+            l = 1.;
+        }
+        if (d < 0.25 * l || levels[top] == 0) {
+            take(b.x[3], b.y[3]);
+            --top;
+        } else {
+            Cubic first, second;
+            halve(b, first, second);
+            stack[top] = second;
+            stack[top + 1] = first;
+            levels[top + 1] = --levels[top];
+            ++top;
+        }
+    }
+}
+
+// Qt's fuzzy equality of two path points.
+bool samePoint(double ax, double ay, double bx, double by) {
+    const auto same = [](double p, double q) {
+        if (p == 0 || q == 0) return std::abs(p - q) <= 1e-12;
+        return std::abs(p - q) * 1e12 <= std::min(std::abs(p), std::abs(q));
+    };
+    return same(ax, bx) && same(ay, by);
+}
+
 } // namespace
+
+bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY,
+                            const QRect& box, std::vector<gdi::Dc::Span>& out) {
+    // The painter draws the path moved by (-left, -top) onto its mask: the
+    // points are moved after flattening and rounded to 26.6 there.
+    const double dx = -box.left(), dy = -box.top();
+    points_.clear();
+    ends_.clear();
+    const auto put = [&](double x, double y) {
+        const double fx = (x + dx) * 64, fy = (y + dy) * 64;
+        points_.push_back({std::int64_t(int(fx + std::copysign(0.5, fx))),
+                           std::int64_t(int(fy + std::copysign(0.5, fy)))});
+    };
+    const int n = path.elementCount();
+    double startX = 0, startY = 0, lastX = 0, lastY = 0;
+    bool open = false;
+    // Each outline is closed back to its start unless it ends there (by Qt's
+    // fuzzy measure).
+    const auto close = [&] {
+        if (open && !samePoint(lastX, lastY, startX, startY)) put(startX, startY);
+    };
+    // The path's points as the moved path holds them.
+    const auto at = [&](int i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        return QPainterPath::Element{e.x + moveX, e.y + moveY, e.type};
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = at(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (i == n - 1) continue;
+            close();
+            if (!points_.empty()) ends_.push_back(points_.size());
+            startX = lastX = e.x;
+            startY = lastY = e.y;
+            open = true;
+            put(e.x, e.y);
+            break;
+        case QPainterPath::LineToElement:
+            if (!open) return false;
+            put(e.x, e.y);
+            lastX = e.x;
+            lastY = e.y;
+            break;
+        case QPainterPath::CurveToElement: {
+            if (!open || i + 2 >= n) return false;
+            const QPainterPath::Element c2 = at(i + 1), to = at(i + 2);
+            flatten(Cubic{{lastX, e.x, c2.x, to.x}, {lastY, e.y, c2.y, to.y}}, put);
+            lastX = to.x;
+            lastY = to.y;
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    close();
+    ends_.push_back(points_.size());
+    runs_.clear();
+    if (!scan_.scanFixed(points_, ends_, path.fillRule() == Qt::WindingFill,
+                         gdi::Box{0, 0, box.width(), box.height()}, runs_))
+        return false;
+    for (const gdi::Dc::Span& r : runs_)
+        out.push_back({r.y + box.top(), r.x0 + box.left(), r.x1 + box.left()});
+    return true;
+}
 
 GdPathRasteriser& GdPathRasteriser::instance() {
     static GdPathRasteriser r;
@@ -75,6 +212,9 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
     const QRect whole = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     const QRect box = whole.intersected(limit);
     if (box.isEmpty()) return;
+    // A path within the limit is flattened and scanned here, as the painter
+    // would on the mask.
+    if (box == whole && scan(path, 0, 0, box, out)) return;
     // Only the box's part of the mask is read. Qt's scan conversion of a
     // pixel does not depend on the picture around it, so a larger mask gives
     // the pixels a mask of the box's size gave; what the path paints beyond
@@ -114,6 +254,26 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
                     QRgb(0));
 }
 
+void GdPathRasteriser::rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx,
+                                      double dy, const QRect& limit,
+                                      std::vector<gdi::Dc::Span>& out) {
+    // The moved path's box as rasterise() finds it, from the bounds moved:
+    // the same whole pixels unless a side lies within a hair of a pixel's
+    // edge, where the bounds of the moved path itself are taken.
+    const double sides[4] = {bounds.x() + dx, bounds.x() + dx + bounds.width(), bounds.y() + dy,
+                             bounds.y() + dy + bounds.height()};
+    bool clear = !path.isEmpty();
+    for (const double v : sides)
+        clear = clear && std::abs(v) < 1e9 && std::abs(v - std::round(v)) > 1e-6;
+    if (clear) {
+        const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
+        const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
+        const QRect whole = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
+        if (whole.intersected(limit) == whole && scan(path, dx, dy, whole, out)) return;
+    }
+    rasterise(path.translated(dx, dy), limit, out);
+}
+
 void GdPathRasteriser::finish() {
     if (painter_.isActive()) painter_.end();
 }
@@ -124,9 +284,9 @@ void gdPathSpans(const QPainterPath& path, const QRect& limit, std::vector<gdi::
     r.finish();
 }
 
-const GdGlyphCache::ByteGlyph& GdGlyphCache::byteGlyph(const GdFace& face, unsigned char byte) {
+const GdGlyphCache::ByteGlyph& GdGlyphCache::findByteGlyph(const GdFace& face,
+                                                            unsigned char byte) {
     ByteGlyph& g = bytes_[byte];
-    if (known_[byte]) return g;
     const char c = static_cast<char>(byte);
     const QList<quint32> glyphs = face.raw.glyphIndexesForString(gdFaceText(face, &c, 1));
     g.glyph = glyphs.isEmpty() ? 0 : glyphs[0];
@@ -154,6 +314,13 @@ const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, qui
     else
         textGlyphSpans(face, glyph, outline(face, glyph), spans);
     return coverage_.emplace(glyph, std::move(spans)).first->second;
+}
+
+const std::vector<gdi::Dc::Span>& GdGlyphCache::byteCoverage(const GdFace& face,
+                                                             unsigned char byte) {
+    const std::vector<gdi::Dc::Span>*& known = byteCoverage_[byte];
+    if (!known) known = &coverage(face, byteGlyph(face, byte).glyph);
+    return *known;
 }
 
 void GdGlyphCache::measure(const GdFace& face) {

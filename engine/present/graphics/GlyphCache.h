@@ -18,6 +18,7 @@
 #pragma once
 
 #include "gdi/Dc.h"
+#include "gdi/ScanConvert.h"
 
 #include <QImage>
 #include <QPainter>
@@ -44,23 +45,44 @@ class GdPathRasteriser {
     static GdPathRasteriser& instance();
     ~GdPathRasteriser();
     void rasterise(const QPainterPath& path, const QRect& limit, std::vector<gdi::Dc::Span>& out);
+    // The pixels rasterise() gives the path moved by (dx, dy), without making
+    // the moved path where it can: `bounds` is the path's boundingRect().
+    void rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx, double dy,
+                        const QRect& limit, std::vector<gdi::Dc::Span>& out);
     void finish();
 
   private:
     GdPathRasteriser() = default;
+    // The path flattened and scanned as the painter fills it, for a path that
+    // lies within `box` with a pixel to spare; false where it cannot be.
+    bool scan(const QPainterPath& path, double dx, double dy, const QRect& box,
+              std::vector<gdi::Dc::Span>& out);
     QImage mask_;
     QPainter painter_;
+    gdi::PolygonScan scan_;
+    std::vector<gdi::PolygonScan::Fixed> points_;
+    std::vector<std::size_t> ends_;
+    std::vector<gdi::Dc::Span> runs_;
 };
 
 class GdGlyphCache {
   public:
+    // Moved, not copied: the byte table points into the coverage map.
+    GdGlyphCache() = default;
+    GdGlyphCache(GdGlyphCache&&) = default;
+    GdGlyphCache& operator=(GdGlyphCache&&) = default;
+    GdGlyphCache(const GdGlyphCache&) = delete;
+    GdGlyphCache& operator=(const GdGlyphCache&) = delete;
+
     // A byte's glyph index in the face (0: none) and its advance in whole
     // pixels.
     struct ByteGlyph {
         quint32 glyph = 0;
         int advance = 0;
     };
-    const ByteGlyph& byteGlyph(const GdFace& face, unsigned char byte);
+    const ByteGlyph& byteGlyph(const GdFace& face, unsigned char byte) {
+        return known_[byte] ? bytes_[byte] : findByteGlyph(face, byte);
+    }
 
     // A glyph's outline in pixels, origin at the pen position on the
     // baseline, y down.
@@ -70,6 +92,8 @@ class GdGlyphCache {
     // runs whose y is the row relative to the baseline and x0, x1 relative
     // to the pen position.
     const std::vector<gdi::Dc::Span>& coverage(const GdFace& face, quint32 glyph);
+    // The coverage of a byte's glyph.
+    const std::vector<gdi::Dc::Span>& byteCoverage(const GdFace& face, unsigned char byte);
 
     // The face's ascent and cell height (ascent plus descent), each rounded
     // to whole pixels.
@@ -77,12 +101,14 @@ class GdGlyphCache {
     int cellHeight(const GdFace& face);
 
   private:
+    const ByteGlyph& findByteGlyph(const GdFace& face, unsigned char byte);
     void measure(const GdFace& face);
 
     std::array<ByteGlyph, 256> bytes_{};
     std::array<bool, 256> known_{};
     std::unordered_map<quint32, QPainterPath> outlines_;
     std::unordered_map<quint32, std::vector<gdi::Dc::Span>> coverage_;
+    std::array<const std::vector<gdi::Dc::Span>*, 256> byteCoverage_{};
     bool measured_ = false;
     int ascent_ = 0;
     int cellHeight_ = 0;

@@ -117,9 +117,18 @@ std::string findFontFile(const FontRow& row, const LayerFonts& s) {
 // unload (after every exit handler) must not call into Qt any more.
 std::atomic<bool> processEnding{false};
 
+// The application last found to be a GUI one, forgotten when it goes (the
+// cast is asked for every text drawn).
+std::atomic<QCoreApplication*> knownGuiApplication{nullptr};
+
 bool haveGuiApplication() {
-    return !processEnding &&
-           qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (processEnding) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app == knownGuiApplication) return true;
+    if (!qobject_cast<QGuiApplication*>(app)) return false;
+    knownGuiApplication = app;
+    qAddPostRoutine([] { knownGuiApplication = nullptr; });
+    return true;
 }
 
 // Qt's font objects must not outlive the application object: they are dropped

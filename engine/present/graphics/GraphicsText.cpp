@@ -139,17 +139,20 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
     else if (align & kTaRight)
         penX -= width;
     // Each glyph's pixels, rasterised once at its origin, moved to its place
-    // (a glyph that far off lies off any picture).
+    // (a glyph that far off lies off any picture), all filled in one call.
     const gdi::Colour c = gdColour(colour);
     constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
+    std::vector<Span>& placed = spanBuffer();
     for (std::size_t i = 0; i < n; ++i) {
-        const GdGlyphCache::ByteGlyph& g =
-            face.cache.byteGlyph(face, static_cast<unsigned char>(bytes[i]));
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        const GdGlyphCache::ByteGlyph& g = face.cache.byteGlyph(face, byte);
         if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
-            dc.fillSpans(face.cache.coverage(face, g.glyph), c, {int(penX), baseline});
+            for (const Span& s : face.cache.byteCoverage(face, byte))
+                placed.push_back({s.y + baseline, s.x0 + int(penX), s.x1 + int(penX)});
         penX += g.advance;
     }
+    dc.fillSpans(placed, c);
     if (face.underline && width > 0) {
         const XY picture = dc.pictureSize();
         std::vector<Span>& spans = spanBuffer();
@@ -254,9 +257,9 @@ class TurnedGlyphs {
     TurnedGlyphs& operator=(const TurnedGlyphs&) = delete;
 
     // One glyph of a face, already turned (path, its origin at the pen
-    // position), with its origin at device point (ox, oy).
-    void add(const GdFace& face, quint32 glyph, const QPainterPath& path, const QTransform& t,
-             double ox, double oy) {
+    // position, and the path's bounds), with its origin at device point (ox, oy).
+    void add(const GdFace& face, quint32 glyph, const QPainterPath& path, const QRectF& bounds,
+             const QTransform& t, double ox, double oy) {
         if (t.isIdentity() && ox == std::floor(ox) && oy == std::floor(oy) &&
             std::abs(ox) < 1e15 && std::abs(oy) < 1e15) {
             // Upright on whole pixels: the glyph's cached pixels.
@@ -265,8 +268,8 @@ class TurnedGlyphs {
             return;
         }
         const XY size = dc_.pictureSize();
-        GdPathRasteriser::instance().rasterise(path.translated(ox, oy), QRect(0, 0, size.x, size.y),
-                                               spans_);
+        GdPathRasteriser::instance().rasteriseMoved(path, bounds, ox, oy,
+                                                    QRect(0, 0, size.x, size.y), spans_);
     }
 
   private:
@@ -330,7 +333,7 @@ void GD_VectCharXY(int colour, int x, int y, int ch, double angle, int scale, in
     QPainterPath path;
     QRectF box;
     if (!turnedGlyph(*face, g, t, path, box)) return;
-    TurnedGlyphs(*dc, colour).add(*face, g, path, t, d.x, d.y);
+    TurnedGlyphs(*dc, colour).add(*face, g, path, box, t, d.x, d.y);
 }
 
 void GD_RotatedText(int colour, int x, int y, const char* text, double angle, int scale) {
@@ -380,7 +383,7 @@ void GD_RotatedText(int colour, int x, int y, const char* text, double angle, in
             py -= box.bottom();
             first = false;
         }
-        if (drawable) glyphs.add(*face, g, path, t, px, py);
+        if (drawable) glyphs.add(*face, g, path, box, t, px, py);
         px += step.x();
         py += step.y();
     }

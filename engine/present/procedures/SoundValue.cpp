@@ -8,39 +8,60 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 // The longest value text a sounding writes.
 constexpr int kValueChars = 19;
-
-// The whole part (with its sign) and the tenth digit of the value with one
-// decimal, "C" conventions; false when it is not finite or too long.
-bool valueParts(float depth, char (&whole)[kValueChars + 1], char& tenth) {
-    if (!std::isfinite(depth)) return false;
-    char text[kValueChars + 1] = {};
-    const auto [end, ec] = std::to_chars(text, text + kValueChars, static_cast<double>(depth),
-                                         std::chars_format::fixed, 1);
-    if (ec != std::errc{}) return false;
-    const char* point = static_cast<const char*>(std::memchr(text, '.', std::size_t(end - text)));
-    if (!point || point == text || end - point != 2) return false;
-    const std::size_t n = std::size_t(point - text);
-    std::memcpy(whole, text, n);
-    whole[n] = 0;
-    tenth = point[1];
-    // A drying height of -0.04 is no drying height: "0", not "-0".
-    if (std::strcmp(whole, "-0") == 0 && tenth == '0') std::strcpy(whole, "0");
-    return true;
-}
+static_assert(kValueChars + 1 == 20, "SoundValueParts' buffer");
 
 } // namespace
+
+bool SoundValueParts(float depth, char (&whole)[kValueChars + 1], char& tenth) {
+    if (!std::isfinite(depth)) return false;
+    const double d = depth;
+    if (std::abs(d) < 1e9) {
+        // A float's 24 bits times ten are exact in a double, so the tenths
+        // rounded to nearest, ties to even, are those the one-decimal text
+        // of the value shows.
+        const double t = d * 10;
+        double units = std::floor(t);
+        const double rest = t - units; // exact
+        if (rest > 0.5 || (rest == 0.5 && std::fmod(units, 2) != 0)) units += 1;
+        const auto tenths = static_cast<std::int64_t>(units);
+        const bool negative = tenths < 0 || (tenths == 0 && std::signbit(d));
+        const std::uint64_t magnitude = static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths);
+        char* at = whole;
+        if (negative) *at++ = '-';
+        const auto [end, ec] = std::to_chars(at, whole + kValueChars, magnitude / 10);
+        if (ec != std::errc{}) return false;
+        *end = 0;
+        tenth = static_cast<char>('0' + magnitude % 10);
+    } else {
+        char text[kValueChars + 1] = {};
+        const auto [end, ec] = std::to_chars(text, text + kValueChars, d,
+                                             std::chars_format::fixed, 1);
+        if (ec != std::errc{}) return false;
+        const char* point =
+            static_cast<const char*>(std::memchr(text, '.', std::size_t(end - text)));
+        if (!point || point == text || end - point != 2) return false;
+        const std::size_t n = std::size_t(point - text);
+        std::memcpy(whole, text, n);
+        whole[n] = 0;
+        tenth = point[1];
+    }
+    return true;
+}
 
 void _DrawSoundValue(TMapContext* context, int x, int y, float depth, unsigned a, unsigned b,
                      unsigned c, char* note, int parentheses) {
     char whole[kValueChars + 1];
     char tenth = 0;
-    if (!valueParts(depth, whole, tenth)) return;
+    if (!SoundValueParts(depth, whole, tenth)) return;
+    // A drying height of -0.04 is no drying height: "0", not "-0".
+    if (std::strcmp(whole, "-0") == 0 && tenth == '0') std::strcpy(whole, "0");
     const char digit[2] = {tenth, 0};
     const bool hasTenth = tenth != '0';
 

@@ -36,6 +36,11 @@
 
 class TMapContext;
 
+// The whole part (with its sign, "-0" for a negative value above -0.05) and
+// the tenth digit of the depth written with one decimal, "C" conventions;
+// false when it is not finite or too long for 19 characters.
+bool SoundValueParts(float depth, char (&whole)[20], char& tenth);
+
 extern "C" {
 
 // Writes depth (metres) centred on the window point (x, y) with the

@@ -828,15 +828,20 @@ std::vector<gdi::Dc::Span> freshMaskSpans(const QPainterPath& path, const QRect&
     return out;
 }
 
+// Numbers in [0, 1), the same on every platform.
+struct UnitRandom {
+    std::uint32_t seed;
+    double operator()() {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1 << 24);
+    }
+};
+
 // Glyphs of the sounding and symbol faces, turned to any angle and placed
 // anywhere (also across the limit's edges), one after another on the kept
 // mask and its open painter: each gives the pixels a fresh mask gives.
 TEST_F(GraphicsText, TurnedGlyphsOnTheKeptMaskAreThoseOfAFreshMask) {
-    std::uint32_t seed = 7;
-    const auto random = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / double(1 << 24);
-    };
+    UnitRandom random{7};
     const QRect limit(0, 0, 90, 70);
     long compared = 0;
     GdPathRasteriser& kept = GdPathRasteriser::instance();
@@ -867,6 +872,83 @@ TEST_F(GraphicsText, TurnedGlyphsOnTheKeptMaskAreThoseOfAFreshMask) {
     }
     kept.finish();
     EXPECT_GT(compared, 10000);
+}
+
+} // namespace
+
+namespace {
+
+// Paths the rasteriser scans itself (those within the limit) against a fresh
+// mask filled by the painter: glyph outlines of every face turned, scaled and
+// placed at fractions of a pixel, tangles of curves and lines that cross
+// themselves under both fill rules, boxes, and outlines left open.
+TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
+    UnitRandom random{61};
+    const QRect limit(0, 0, 120, 90);
+    GdPathRasteriser& kept = GdPathRasteriser::instance();
+    std::vector<const GdFace*> faces;
+    for (int font : {-1, 2, 33, 35}) {
+        GD_SelFont(font);
+        faces.push_back(gdFace(gdDeviceFont()));
+        ASSERT_NE(faces.back(), nullptr) << font;
+    }
+    long compared = 0;
+    for (int i = 0; i < 6000; ++i) {
+        QPainterPath path;
+        switch (i % 4) {
+        case 0:
+        case 1: { // a glyph, turned and scaled
+            const GdFace& face = *faces[std::size_t(i / 4) % faces.size()];
+            const unsigned char c = static_cast<unsigned char>(face.symbol ? 1 + random() * 120
+                                                                           : 33 + random() * 90);
+            path = QTransform()
+                       .rotate(random() * 360)
+                       .scale(0.5 + random() * 3, 0.5 + random() * 3)
+                       .map(face.cache.outline(face, face.cache.byteGlyph(face, c).glyph));
+            break;
+        }
+        case 2: { // a tangle of curves and lines, often left open
+            const auto point = [&] { return QPointF(random() * 40, random() * 40); };
+            path.moveTo(point());
+            for (int k = 1 + int(random() * 8); k > 0; --k) {
+                if (random() < 0.6)
+                    path.cubicTo(point(), point(), point());
+                else
+                    path.lineTo(point());
+                if (random() < 0.2) path.moveTo(point());
+            }
+            if (random() < 0.5) path.closeSubpath();
+            path.setFillRule(random() < 0.5 ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        }
+        case 3: // a box, and an ellipse in it
+            path.addRect(QRectF(random() * 10, random() * 10, random() * 30, random() * 30));
+            if (random() < 0.5) path.addEllipse(QRectF(random() * 20, random() * 20, 3, 7));
+            break;
+        }
+        // Mostly within the limit, some across its edges (the painter's road);
+        // moved as a new path, and moved while rasterised (some by whole
+        // pixels and halves, so that its sides fall on pixel edges).
+        const double dx = i % 8 == 7 ? std::round(random() * 200) / 2 - 5 : random() * 100 - 5;
+        const double dy = i % 8 == 7 ? std::round(random() * 140) / 2 - 5 : random() * 70 - 5;
+        const QPainterPath moved = path.translated(dx, dy);
+        const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(moved, limit);
+        for (const bool whole : {true, false}) {
+            std::vector<gdi::Dc::Span> spans;
+            if (whole)
+                kept.rasterise(moved, limit, spans);
+            else
+                kept.rasteriseMoved(path, path.boundingRect(), dx, dy, limit, spans);
+            ASSERT_EQ(spans.size(), fresh.size()) << "case " << i << (whole ? "" : " moved");
+            for (std::size_t k = 0; k < spans.size(); ++k)
+                ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
+                            spans[k].x1 == fresh[k].x1)
+                    << "case " << i << (whole ? "" : " moved") << " run " << k;
+            compared += long(spans.size());
+        }
+    }
+    kept.finish();
+    EXPECT_GT(compared, 100000);
 }
 
 } // namespace

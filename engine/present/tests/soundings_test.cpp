@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -873,6 +876,58 @@ TEST_F(Hazards, Gallery) {
     object("129 line", Int1Proc129, 129, {}, kit::line({{-50, -30}, {0, 20}, {50, -10}}));
     const std::string path = gallery.write();
     EXPECT_FALSE(path.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The parts of a value as its one-decimal text gives them.
+bool textParts(float depth, std::string& whole, char& tenth) {
+    char text[32] = {};
+    const auto [end, ec] = std::to_chars(text, text + 19, static_cast<double>(depth),
+                                         std::chars_format::fixed, 1);
+    if (ec != std::errc{}) return false;
+    const std::string s(text, end);
+    const std::size_t point = s.find('.');
+    if (point == std::string::npos || point == 0 || s.size() - point != 2) return false;
+    whole = s.substr(0, point);
+    tenth = s[point + 1];
+    return true;
+}
+
+// The parts are those of the value's text: at every tie of a tenth (which
+// goes to the even tenth), near zero on both sides, and for a million floats
+// of every size, some too long to write.
+TEST(SoundValueParts, AreThoseOfTheOneDecimalText) {
+    std::vector<float> values = {0.0f, -0.0f, 0.04f, -0.04f, 0.05f, -0.05f, 0.06f, -0.06f,
+                                 9.95f, 99.95f, 1e9f, -1e9f, 999999999.0f, 3e38f, -3e38f,
+                                 1e-30f, -1e-30f};
+    for (int k = -4000; k <= 4000; ++k) { // quarters, eighths and sixteenths: exact ties
+        values.push_back(static_cast<float>(k) / 4);
+        values.push_back(static_cast<float>(k) / 8);
+        values.push_back(static_cast<float>(k) / 16 + 1000.0f);
+    }
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 1000000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float f;
+        std::uint32_t bits = seed;
+        std::memcpy(&f, &bits, sizeof f);
+        if (i % 2) f = static_cast<float>((seed >> 8) % 100000000) / 1000.0f * (i % 4 == 1 ? 1 : -1);
+        values.push_back(f);
+    }
+    for (const float v : values) {
+        std::string want;
+        char wantTenth = 0;
+        const bool writes = std::isfinite(v) && textParts(v, want, wantTenth);
+        char whole[20] = {};
+        char tenth = 0;
+        ASSERT_EQ(SoundValueParts(v, whole, tenth), writes) << v;
+        if (!writes) continue;
+        ASSERT_EQ(std::string(whole), want) << v;
+        ASSERT_EQ(tenth, wantTenth) << v;
+    }
 }
 
 } // namespace
