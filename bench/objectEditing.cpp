@@ -140,7 +140,7 @@ void InsertInto498(benchmark::State& state) {
     EditBench b;
     TChartWindowState& s = ChartWindowState();
     const std::int32_t id = 9;
-    b.store->CurrentIdRecord = IdRecord{.kind = kKindRoute, .id = id};
+    b.store->CurrentIdRecord = IdRecord{.kind = kKindRoute, .id = id, .name = {}};
     isam::ADDREC(kIdFileNumber, b.store->CurrentIdRecord.Encode().data());
     for (int i = 1; i <= 498; ++i) {
         b.store->CurrentPointRecord = PointRecord{.id = id,

@@ -2,6 +2,7 @@
 
 #include "model/ViewerSettings.h"
 #include "graphics/GraphicsLayer.h"
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
@@ -9,7 +10,6 @@
 #include "os/textFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -105,30 +105,21 @@ std::vector<std::string> sectionKeys(const char* section, const char* file) {
 // The first line of the section that does not read as a numbered entry with
 // four colours, as "linje N: «text»"; "" when every line does.
 std::string firstBadLine(const std::vector<std::string>& lines, std::string_view section) {
-    const auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-            s.remove_suffix(1);
-        return s;
-    };
     const auto isSection = [&](std::string_view t) {
-        if (t.size() != section.size() + 2 || t.front() != '[' || t.back() != ']') return false;
-        for (std::size_t i = 0; i < section.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(t[i + 1])) != section[i]) return false;
-        return true;
+        return t.size() == section.size() + 2 && t.front() == '[' && t.back() == ']' &&
+               os::equalNoCase(t.substr(1, section.size()), section);
     };
     bool inside = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string_view t = trim(lines[n]);
+        const std::string_view t = os::trimBlanks(lines[n]);
         if (!t.empty() && t.front() == '[') {
             inside = isSection(t);
             continue;
         }
         if (!inside || t.empty() || t.front() == ';') continue;
         const std::size_t equals = t.find('=');
-        bool sound =
-            equals != std::string_view::npos && entryNumber(trim(t.substr(0, equals))) >= 0;
+        bool sound = equals != std::string_view::npos &&
+                     entryNumber(os::trimBlanks(t.substr(0, equals))) >= 0;
         std::string_view rest = equals == std::string_view::npos ? "" : t.substr(equals + 1);
         for (int scheme = 0; sound && scheme < 4; ++scheme) {
             const std::size_t bar = rest.find('|');

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 #include <optional>
 #include <string_view>
 
 #include "nmea/GpsClock.h"
 #include "model/NavLock.h"
 #include "os/Clock.h"
+#include "os/ScopedCNumbers.h"
 
 namespace {
 
@@ -114,20 +113,6 @@ bool store(NmeaPortState& p, char c) {
     p.sentence[p.position] = 0;
     return true;
 }
-
-// The numbers of every sentence are read with "C" conventions.
-class CNumbers {
-  public:
-    CNumbers() : previous_(uselocale(cLocale())) {}
-    ~CNumbers() { uselocale(previous_); }
-
-  private:
-    static locale_t cLocale() {
-        static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t previous_;
-};
 
 bool finite(float v) {
     return std::isfinite(v);
@@ -674,7 +659,8 @@ int ParseNmeaBuffer(int port) {
     NmeaPortState* state = NmeaPort(port);
     if (!state) return 0;
     NmeaPortState& p = *state;
-    CNumbers cNumbers;
+    // The numbers of every sentence are read with "C" conventions.
+    const os::ScopedCNumbers cNumbers;
     int result = 0;
     std::uint32_t count = p.readCount > kNmeaReadBufferSize ? kNmeaReadBufferSize : p.readCount;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "nmea/NmeaOutput.h"
 
 #include "nmea/NmeaInput.h"
+#include "os/ScopedCNumbers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,25 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace {
-
-// Formats with "C" numeric conventions on this thread, whatever the locale.
-class CNumbers {
-  public:
-    CNumbers() : previous_(uselocale(cLocale())) {}
-    ~CNumbers() { uselocale(previous_); }
-    CNumbers(const CNumbers&) = delete;
-    CNumbers& operator=(const CNumbers&) = delete;
-
-  private:
-    static locale_t cLocale() {
-        static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t previous_;
-};
 
 __attribute__((format(printf, 2, 3))) void append(std::string& out, const char* format, ...) {
     char buffer[128];
@@ -151,7 +135,7 @@ std::string FinishNmeaSentence(const std::string& body) {
 }
 
 std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc) {
-    CNumbers c;
+    const os::ScopedCNumbers c;
     const NmeaFix& f = nav.fix;
     std::string body = "GPRMC,";
     append(body, "%02d%02d%02d,%s,", f.hours, f.minutes, whole(f.seconds), status(nav));
@@ -181,7 +165,7 @@ std::string BuildRmcSentence(const NavShared& nav, const os::SystemTime& utc) {
 std::string BuildRmbSentence(const NavShared& nav, const TChartWindowState& route) {
     const RoutePoint* to = destination(route);
     if (!to) return {};
-    CNumbers c;
+    const os::ScopedCNumbers c;
     const int d = route.destinationIndex;
     std::string body = "GPRMB,";
     append(body, "%s,", status(nav));
@@ -199,7 +183,7 @@ std::string BuildRmbSentence(const NavShared& nav, const TChartWindowState& rout
 
 std::string BuildApbSentence(const NavShared& nav, const TChartWindowState& route) {
     if (!destination(route)) return {};
-    CNumbers c;
+    const os::ScopedCNumbers c;
     const int d = route.destinationIndex;
     std::string body = "GPAPB,";
     append(body, "%s,A,", status(nav));

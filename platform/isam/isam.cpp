@@ -4,6 +4,7 @@
 #include "isam/fileSets.h"
 #include "isam/journals.h"
 #include "isam/recordFile.h"
+#include "os/asciiText.h"
 #include "os/findNoCase.h"
 
 #include <algorithm>
@@ -79,10 +80,6 @@ int fileCallAllowed(const Table& t, const FileDescription& file) {
     return detail::recoverFolder(detail::folderOf(file.name));
 }
 
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // For the record calls: the open file of that number and kind.
 int recordFile(Table& t, int number, bool variable, RecordFile*& file) {
     file = fileOfNumber(t, number);
@@ -138,7 +135,7 @@ FileSet FileSetPaths(const std::string& name) {
     const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     for (char& c : base)
-        c = upperAscii(c);
+        c = os::upperAscii(c);
     FileSet set;
     for (auto [path, extension] : {std::pair{&set.data, ".DAT"}, std::pair{&set.index, ".IDX"}}) {
         const std::string wanted = folder + base + extension;

@@ -1,6 +1,7 @@
 #include "os/DynamicLibrary.h"
 
 #include "os/drives.h"
+#include "os/asciiText.h"
 #include "os/findNoCase.h"
 
 #include <dlfcn.h>
@@ -10,9 +11,7 @@ namespace os {
 namespace {
 
 bool endsWithDll(const std::string& name) {
-    const std::size_t n = name.size();
-    return n > 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'd' &&
-           (name[n - 2] | 0x20) == 'l' && (name[n - 1] | 0x20) == 'l';
+    return name.size() > 4 && endsWithNoCase(name, ".dll");
 }
 
 } // namespace

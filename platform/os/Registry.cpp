@@ -1,6 +1,7 @@
 #include "os/Registry.h"
 
 #include "os/Process.h"
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/textFiles.h"
@@ -23,9 +24,9 @@ namespace os {
 
 namespace {
 
-std::string lowerAscii(std::string s) {
+std::string lowerAsciiText(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = lowerAscii(c);
     return s;
 }
 
@@ -142,8 +143,8 @@ class DesktopRegistry : public Registry {
   public:
     std::optional<std::string> readString(RegistryRoot root, const std::string& key,
                                           const std::string& valueName) const override {
-        const std::string k = lowerAscii(key);
-        const std::string v = lowerAscii(valueName);
+        const std::string k = lowerAsciiText(key);
+        const std::string v = lowerAsciiText(valueName);
         if (root == RegistryRoot::CurrentUser &&
             k == "software\\microsoft\\windows\\currentversion\\explorer\\shell folders" &&
             v == "desktop") {
@@ -198,12 +199,12 @@ void setRegistry(const Registry* r) {
 
 void FakeRegistry::set(RegistryRoot root, const std::string& key, const std::string& valueName,
                        const std::string& value) {
-    values_[{root, lowerAscii(key), lowerAscii(valueName)}] = value;
+    values_[{root, lowerAsciiText(key), lowerAsciiText(valueName)}] = value;
 }
 
 std::optional<std::string> FakeRegistry::readString(RegistryRoot root, const std::string& key,
                                                     const std::string& valueName) const {
-    const auto it = values_.find({root, lowerAscii(key), lowerAscii(valueName)});
+    const auto it = values_.find({root, lowerAsciiText(key), lowerAsciiText(valueName)});
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }

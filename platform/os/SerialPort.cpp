@@ -1,9 +1,9 @@
 #include "os/SerialPort.h"
 
+#include "os/asciiText.h"
 #include "os/platformFile.h"
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,15 +27,6 @@ constexpr BaudEntry kBaudRates[] = {
     {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
     {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
 
 // A whole field of decimal digits; false for anything else or an overflow.
 bool parseUnsigned(const std::string& field, unsigned& value) {
@@ -74,10 +65,7 @@ std::array<std::string, 100>& deviceTable() {
 // "COMn" with n 1 to 99 (case-insensitive); 0 for anything else.
 int comNumber(const std::string& device) {
     if (device.size() < 4 || device.size() > 5) return 0;
-    if (std::toupper(static_cast<unsigned char>(device[0])) != 'C' ||
-        std::toupper(static_cast<unsigned char>(device[1])) != 'O' ||
-        std::toupper(static_cast<unsigned char>(device[2])) != 'M')
-        return 0;
+    if (!startsWithNoCase(device, "COM")) return 0;
     unsigned n = 0;
     if (!parseUnsigned(device.substr(3), n) || n < 1 || n > 99 || device[3] == '0') return 0;
     return static_cast<int>(n);
@@ -95,7 +83,7 @@ bool parseSerialSettings(const char* text, SerialSettings& out, std::string* err
     if (colon == std::string::npos)
         return refuse(error, fault, K::Form, s, "serial settings without \":\": " + s);
     SerialSettings r;
-    r.device = trimmed(s.substr(0, colon));
+    r.device = trimSpace(std::string_view(s).substr(0, colon));
     if (r.device.empty())
         return refuse(error, fault, K::Form, s, "serial settings without a device: " + s);
 
@@ -104,7 +92,7 @@ bool parseSerialSettings(const char* text, SerialSettings& out, std::string* err
     std::size_t start = colon + 1;
     while (count < 6) {
         std::size_t comma = s.find(',', start);
-        fields[count++] = trimmed(s.substr(start, comma - start));
+        fields[count++] = trimSpace(std::string_view(s).substr(start, comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -122,10 +110,9 @@ bool parseSerialSettings(const char* text, SerialSettings& out, std::string* err
         return refuse(error, fault, K::Baud, fields[0], "unsupported baud rate: " + fields[0]);
     r.baud = baud;
 
-    if (fields[1].size() != 1 ||
-        !std::strchr("NOEMS", std::toupper(static_cast<unsigned char>(fields[1][0]))))
+    if (fields[1].size() != 1 || !std::strchr("NOEMS", upperAscii(fields[1][0])))
         return refuse(error, fault, K::Parity, fields[1], "bad parity: " + fields[1]);
-    r.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[1][0])));
+    r.parity = upperAscii(fields[1][0]);
 
     unsigned bits = 0;
     if (!parseUnsigned(fields[2], bits) || bits < 5 || bits > 8)
@@ -137,9 +124,7 @@ bool parseSerialSettings(const char* text, SerialSettings& out, std::string* err
     r.stopBits = static_cast<int>(bits);
 
     if (count == 5) {
-        char h = fields[4].size() == 1
-                     ? static_cast<char>(std::toupper(static_cast<unsigned char>(fields[4][0])))
-                     : 0;
+        char h = fields[4].size() == 1 ? upperAscii(fields[4][0]) : 0;
         if (h != 'X' && h != 'P')
             return refuse(error, fault, K::Handshake, fields[4], "bad handshake: " + fields[4]);
         r.handshake = h;

@@ -1,6 +1,7 @@
 #include "os/ShellLink.h"
 
 #include "os/Process.h"
+#include "os/asciiText.h"
 #include "os/drives.h"
 #include "os/textFiles.h"
 
@@ -204,10 +205,7 @@ bool ShellLink::Load(const std::string& path) {
 std::string shortcutPath(const std::string& text) {
     std::string path = localPath(text);
     if (path.empty()) return "";
-    const std::size_t n = path.size();
-    if (n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'l' &&
-        (path[n - 2] | 0x20) == 'n' && (path[n - 1] | 0x20) == 'k')
-        path.resize(n - 4);
+    if (endsWithNoCase(path, ".lnk")) path.resize(path.size() - 4);
     return path + ".desktop";
 }
 

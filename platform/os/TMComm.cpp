@@ -1,9 +1,9 @@
 #include "os/TMComm.h"
 
 #include "os/SerialPort.h"
+#include "os/asciiText.h"
 
 #include <array>
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -29,11 +29,7 @@ std::string withoutHandshakeX(std::string text) {
         commas += text[i] == ',';
     const std::size_t last = text.rfind(',');
     if (commas != 4) return text;
-    std::string field = text.substr(last + 1);
-    while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back())))
-        field.pop_back();
-    while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front())))
-        field.erase(field.begin());
+    const std::string_view field = os::trimSpace(std::string_view(text).substr(last + 1));
     if (field == "X" || field == "x") text.erase(last);
     return text;
 }

@@ -1,5 +1,7 @@
 #include "os/dirSearch.h"
 
+#include "os/asciiText.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,10 +11,6 @@
 namespace os {
 
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 bool matchFrom(const char* mask, const char* name) {
     // Iterative wildcard match with one back-track point for the last '*'.

@@ -1,5 +1,7 @@
 #include "os/findNoCase.h"
 
+#include "os/asciiText.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -12,17 +14,6 @@ namespace {
 bool exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
 }
 
 // The entry of dir that equals name up to case; "" when none.

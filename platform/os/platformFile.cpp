@@ -1,5 +1,6 @@
 #include "os/platformFile.h"
 
+#include "os/asciiText.h"
 #include "os/privateProfile.h"
 #include "os/textFiles.h"
 
@@ -9,24 +10,9 @@ namespace os {
 
 namespace {
 
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool startsWithNoCase(const std::string& text, const char* prefix, std::size_t& length) {
-    length = 0;
-    while (prefix[length]) {
-        if (length >= text.size() || upperAscii(text[length]) != upperAscii(prefix[length]))
-            return false;
-        ++length;
-    }
-    return true;
-}
-
 // "COMn" with n 1 to 99; 0 otherwise.
 int comNumber(const std::string& key) {
-    std::size_t skip;
-    if (!startsWithNoCase(key, "COM", skip) || key.size() < 4 || key.size() > 5 || key[3] == '0')
+    if (!startsWithNoCase(key, "COM") || key.size() < 4 || key.size() > 5 || key[3] == '0')
         return 0;
     int n = 0;
     for (std::size_t i = 3; i < key.size(); ++i) {
@@ -66,10 +52,10 @@ PlatformSettings readPlatformFile(const std::string& path) {
         if (letter < 'A' || letter > 'Z') continue;
         PlatformDrive drive{letter, e.value, DriveType::Fixed};
         for (const auto& kind : kKinds) {
-            std::size_t length;
-            if (startsWithNoCase(e.value, kind.prefix, length)) {
+            const std::string_view prefix = kind.prefix;
+            if (startsWithNoCase(e.value, prefix)) {
                 drive.type = kind.type;
-                drive.root = e.value.substr(length);
+                drive.root = e.value.substr(prefix.size());
             }
         }
         if (drive.root.empty() || drive.root[0] != '/') continue;
@@ -80,8 +66,7 @@ PlatformSettings readPlatformFile(const std::string& path) {
         if (n > 0 && !e.value.empty()) settings.ports.push_back({n, e.value});
     }
     for (const ProfileEntry& e : profileSection(lines, "CLOCK")) {
-        std::size_t length;
-        if (e.key.size() != 10 || !startsWithNoCase(e.key, "SetFromGps", length)) continue;
+        if (!equalNoCase(e.key, "SetFromGps")) continue;
         // The first key line wins; a value without a leading number leaves the default.
         if (!e.value.empty() && e.value[0] >= '0' && e.value[0] <= '9')
             settings.setClockFromGps = std::strtol(e.value.c_str(), nullptr, 10) != 0;

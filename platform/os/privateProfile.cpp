@@ -1,5 +1,6 @@
 #include "os/privateProfile.h"
 
+#include "os/asciiText.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
 #include "os/textFiles.h"
@@ -11,29 +12,6 @@
 namespace os {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 
 char firstNonBlank(std::string_view line) {
     const std::string_view t = trimBlanks(line);

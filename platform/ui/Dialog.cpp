@@ -46,6 +46,95 @@ std::string Utf8(const QString& s) {
     return s.toStdString();
 }
 
+// An item's WM_COMMAND notification to its dialog, sent while the dialog's
+// window stands.
+struct ItemNotify {
+    TDialog* dialog;
+    void operator()(int id, UINT code, QWidget* from) const {
+        if (dialog->IsWindow())
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(UINT(id), code), LPARAM(from));
+    }
+};
+
+QWidget* makeButton(const TDlgItem& item, QWidget* dialog, ItemNotify notify) {
+    const int id = item.Id;
+    auto* b = new QPushButton(ToQt(item.Text), dialog);
+    if (id == IDOK) b->setDefault(true);
+    QObject::connect(b, &QPushButton::clicked, b, [=] { notify(id, BN_CLICKED, b); });
+    return b;
+}
+
+// A multi-line edit: the limit cuts what is typed or pasted beyond it.
+QWidget* makeMultiLineEdit(const TDlgItem& item, QWidget* dialog, ItemNotify notify) {
+    const int id = item.Id;
+    auto* e = new QPlainTextEdit(dialog);
+    e->setPlainText(LineBreaksToQt(ToQt(item.Text)));
+    e->setReadOnly(item.Style & ES_READONLY);
+    SetItemLimit(e, item.Limit);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [=] {
+        const int limit = ItemLimit(e);
+        if (limit > 0 && e->toPlainText().size() > limit) {
+            const QSignalBlocker block(e);
+            QString t = e->toPlainText();
+            t.truncate(limit);
+            e->setPlainText(t);
+            e->moveCursor(QTextCursor::End);
+        }
+        notify(id, EN_CHANGE, e);
+    });
+    return e;
+}
+
+QWidget* makeLineEdit(const TDlgItem& item, QWidget* dialog, ItemNotify notify) {
+    const int id = item.Id;
+    auto* e = new QLineEdit(ToQt(item.Text), dialog);
+    e->setReadOnly(item.Style & ES_READONLY);
+    SetItemLimit(e, item.Limit);
+    QObject::connect(e, &QLineEdit::textChanged, e, [=] { notify(id, EN_CHANGE, e); });
+    return e;
+}
+
+QWidget* makeComboBox(const TDlgItem& item, QWidget* dialog, ItemNotify notify) {
+    const int id = item.Id;
+    auto* c = new QComboBox(dialog);
+    c->setEditable(false);
+    QObject::connect(c, &QComboBox::activated, c, [=] { notify(id, CBN_SELCHANGE, c); });
+    return c;
+}
+
+// A tree view tells a change of its current item as WM_NOTIFY TVN_SELCHANGED
+// with both items and their data.
+QWidget* makeTreeView(const TDlgItem& item, QWidget* dialog, TDialog* owner) {
+    const int id = item.Id;
+    auto* t = new QTreeWidget(dialog);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    QObject::connect(t, &QTreeWidget::currentItemChanged, t,
+                     [owner, id](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                         if (!owner->IsWindow()) return;
+                         TTwNotify n;
+                         n.idFrom = UINT(id);
+                         n.code = TVN_SELCHANGED;
+                         n.itemOld.hItem = reinterpret_cast<HTREEITEM>(before);
+                         n.itemNew.hItem = reinterpret_cast<HTREEITEM>(now);
+                         if (before)
+                             n.itemOld.lParam = LPARAM(before->data(0, Qt::UserRole).toLongLong());
+                         if (now)
+                             n.itemNew.lParam = LPARAM(now->data(0, Qt::UserRole).toLongLong());
+                         owner->SendMessage(WM_NOTIFY, WPARAM(id), LPARAM(&n));
+                     });
+    return t;
+}
+
+QWidget* makeRichText(const TDlgItem& item, QWidget* dialog) {
+    auto* r = new QTextEdit(dialog);
+    r->setReadOnly(true);
+    r->setAcceptRichText(false);
+    SetItemLimit(r, item.Limit);
+    r->setPlainText(LineBreaksToQt(ToQt(item.Text)));
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -144,134 +233,17 @@ QWidget* TDialog::CellFor(int id) const {
 
 QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
     if (!template_) return nullptr;
-    const bool child = Attr.Style & WS_CHILD;
-    Qt::WindowFlags flags = child ? Qt::Widget : modal_ ? Qt::Dialog : Qt::Tool;
-    auto* w = new DialogWidget(parentWidget, flags, this);
-    // QDialog makes itself a window whatever the flags say: a child dialog is
-    // made a plain child widget again, placed in its parent's client area.
-    if (child) w->setWindowFlags(Qt::Widget);
-    if (!child && !modal_) w->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (child) w->setAutoFillBackground(true);
-    w->setWindowTitle(ToQt(GetCaption()));
+    QWidget* w = MakeDialogWidget(parentWidget);
     auto* grid = new QGridLayout(w);
     items_->byId.clear();
-
-    const auto notify = [this](int id, UINT code, QWidget* from) {
-        if (IsWindow()) SendMessage(WM_COMMAND, MAKEWPARAM(UINT(id), code), LPARAM(from));
-    };
     std::vector<std::pair<UpDownWidget*, int>> buddies;
     bool ok = true;
     for (const TDlgItem& item : template_->Items) {
-        QWidget* iw = nullptr;
-        const int id = item.Id;
-        switch (item.Kind) {
-        case TDlgItemKind::Static: {
-            auto* l = new QLabel(LineBreaksToQt(ToQt(item.Text)), w);
-            iw = l;
-            break;
-        }
-        case TDlgItemKind::Button: {
-            auto* b = new QPushButton(ToQt(item.Text), w);
-            if (id == IDOK) b->setDefault(true);
-            QObject::connect(b, &QPushButton::clicked, b, [=] { notify(id, BN_CLICKED, b); });
-            iw = b;
-            break;
-        }
-        case TDlgItemKind::Edit: {
-            if (item.Style & ES_MULTILINE) {
-                auto* e = new QPlainTextEdit(w);
-                e->setPlainText(LineBreaksToQt(ToQt(item.Text)));
-                e->setReadOnly(item.Style & ES_READONLY);
-                SetItemLimit(e, item.Limit);
-                QObject::connect(e, &QPlainTextEdit::textChanged, e, [=] {
-                    const int limit = ItemLimit(e);
-                    if (limit > 0 && e->toPlainText().size() > limit) {
-                        const QSignalBlocker block(e);
-                        QString t = e->toPlainText();
-                        t.truncate(limit);
-                        e->setPlainText(t);
-                        e->moveCursor(QTextCursor::End);
-                    }
-                    notify(id, EN_CHANGE, e);
-                });
-                iw = e;
-            } else {
-                auto* e = new QLineEdit(ToQt(item.Text), w);
-                e->setReadOnly(item.Style & ES_READONLY);
-                SetItemLimit(e, item.Limit);
-                QObject::connect(e, &QLineEdit::textChanged, e, [=] { notify(id, EN_CHANGE, e); });
-                iw = e;
-            }
-            break;
-        }
-        case TDlgItemKind::UpDown: {
-            auto* u = new UpDownWidget(w);
-            u->SetRange(item.Lo, item.Hi);
-            buddies.emplace_back(u, item.Buddy);
-            iw = u;
-            break;
-        }
-        case TDlgItemKind::ComboBox: {
-            auto* c = new QComboBox(w);
-            c->setEditable(false);
-            QObject::connect(c, &QComboBox::activated, c, [=] { notify(id, CBN_SELCHANGE, c); });
-            iw = c;
-            break;
-        }
-        case TDlgItemKind::TreeView: {
-            auto* t = new QTreeWidget(w);
-            t->setHeaderHidden(true);
-            t->setColumnCount(1);
-            QObject::connect(t, &QTreeWidget::currentItemChanged, t,
-                             [this, id](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-                                 if (!IsWindow()) return;
-                                 TTwNotify n;
-                                 n.idFrom = UINT(id);
-                                 n.code = TVN_SELCHANGED;
-                                 n.itemOld.hItem = reinterpret_cast<HTREEITEM>(before);
-                                 n.itemNew.hItem = reinterpret_cast<HTREEITEM>(now);
-                                 if (before)
-                                     n.itemOld.lParam =
-                                         LPARAM(before->data(0, Qt::UserRole).toLongLong());
-                                 if (now)
-                                     n.itemNew.lParam =
-                                         LPARAM(now->data(0, Qt::UserRole).toLongLong());
-                                 SendMessage(WM_NOTIFY, WPARAM(id), LPARAM(&n));
-                             });
-            iw = t;
-            break;
-        }
-        case TDlgItemKind::RichText: {
-            auto* r = new QTextEdit(w);
-            r->setReadOnly(true);
-            r->setAcceptRichText(false);
-            SetItemLimit(r, item.Limit);
-            r->setPlainText(LineBreaksToQt(ToQt(item.Text)));
-            iw = r;
-            break;
-        }
-        case TDlgItemKind::Custom: {
-            auto* cell = new QWidget(w);
-            auto* l = new QVBoxLayout(cell);
-            l->setContentsMargins(0, 0, 0, 0);
-            cell->setProperty(kCellProperty, true);
-            iw = cell;
-            if (item.ClassName && !ChildWithId(id)) {
-                if (TWindowFactory make = FindRegisteredClass(item.ClassName)) {
-                    if (TWindow* made = make(this, id)) made->Attr.Id = id;
-                } else {
-                    std::fprintf(stderr, "dialog %s: no window class \"%s\"\n",
-                                 resId_.ToString().c_str(), item.ClassName);
-                    ok = false;
-                }
-            }
-            break;
-        }
-        }
+        QWidget* iw = MakeItem(item, w, buddies, ok);
         if (item.Style & WS_DISABLED) iw->setEnabled(false);
         if (item.Width > 0 || item.Height > 0) iw->setMinimumSize(item.Width, item.Height);
         grid->addWidget(iw, item.Row, item.Column, item.RowSpan, item.ColumnSpan);
-        if (id != -1) items_->byId[id] = iw;
+        if (item.Id != -1) items_->byId[item.Id] = iw;
     }
     for (auto& [updown, buddy] : buddies)
         if (const auto it = items_->byId.find(buddy); it != items_->byId.end())
@@ -282,6 +254,68 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
         return nullptr;
     }
     return w;
+}
+
+QWidget* TDialog::MakeDialogWidget(QWidget* parentWidget) {
+    const bool child = Attr.Style & WS_CHILD;
+    Qt::WindowFlags flags = child ? Qt::Widget : modal_ ? Qt::Dialog : Qt::Tool;
+    auto* w = new DialogWidget(parentWidget, flags, this);
+    // QDialog makes itself a window whatever the flags say: a child dialog is
+    // made a plain child widget again, placed in its parent's client area.
+    if (child) w->setWindowFlags(Qt::Widget);
+    if (!child && !modal_) w->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (child) w->setAutoFillBackground(true);
+    w->setWindowTitle(ToQt(GetCaption()));
+    return w;
+}
+
+QWidget* TDialog::MakeItem(const TDlgItem& item, QWidget* dialog,
+                           std::vector<std::pair<UpDownWidget*, int>>& buddies, bool& ok) {
+    const ItemNotify notify{this};
+    switch (item.Kind) {
+    case TDlgItemKind::Static:
+        return new QLabel(LineBreaksToQt(ToQt(item.Text)), dialog);
+    case TDlgItemKind::Button:
+        return makeButton(item, dialog, notify);
+    case TDlgItemKind::Edit:
+        return item.Style & ES_MULTILINE ? makeMultiLineEdit(item, dialog, notify)
+                                         : makeLineEdit(item, dialog, notify);
+    case TDlgItemKind::UpDown: {
+        auto* u = new UpDownWidget(dialog);
+        u->SetRange(item.Lo, item.Hi);
+        buddies.emplace_back(u, item.Buddy);
+        return u;
+    }
+    case TDlgItemKind::ComboBox:
+        return makeComboBox(item, dialog, notify);
+    case TDlgItemKind::TreeView:
+        return makeTreeView(item, dialog, this);
+    case TDlgItemKind::RichText:
+        return makeRichText(item, dialog);
+    case TDlgItemKind::Custom:
+        return MakeCustomCell(item, dialog, ok);
+    }
+    return new QWidget(dialog);
+}
+
+QWidget* TDialog::MakeCustomCell(const TDlgItem& item, QWidget* dialog, bool& ok) {
+    // The cell that the window of the item's class (or one the program made
+    // for the id before) fills.
+    auto* cell = new QWidget(dialog);
+    auto* l = new QVBoxLayout(cell);
+    l->setContentsMargins(0, 0, 0, 0);
+    cell->setProperty(kCellProperty, true);
+    const int id = item.Id;
+    if (item.ClassName && !ChildWithId(id)) {
+        if (TWindowFactory make = FindRegisteredClass(item.ClassName)) {
+            if (TWindow* made = make(this, id)) made->Attr.Id = id;
+        } else {
+            std::fprintf(stderr, "dialog %s: no window class \"%s\"\n", resId_.ToString().c_str(),
+                         item.ClassName);
+            ok = false;
+        }
+    }
+    return cell;
 }
 
 bool TDialog::Create() {

@@ -29,8 +29,12 @@
 #include "ui/Window.h"
 
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace ui {
+
+class UpDownWidget;
 
 enum class TDlgItemKind { Static, Button, Edit, UpDown, ComboBox, TreeView, RichText, Custom };
 
@@ -131,6 +135,13 @@ class TDialog : public TWindow {
   private:
     friend class TDialogBuilder;
     bool Build();
+    // MakeWidget's steps: the dialog's own widget; one item's widget (a
+    // custom item whose class is missing clears `ok`), its up-down noted
+    // with the id of its buddy; a custom item's cell.
+    QWidget* MakeDialogWidget(QWidget* parentWidget);
+    QWidget* MakeItem(const TDlgItem& item, QWidget* dialog,
+                      std::vector<std::pair<UpDownWidget*, int>>& buddies, bool& ok);
+    QWidget* MakeCustomCell(const TDlgItem& item, QWidget* dialog, bool& ok);
 
     TResId resId_;
     const TDlgTemplate* template_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include "os/asciiText.h"
 #include "ui/Application.h"
 #include "ui/Cursor.h"
 #include "ui/Items.h"
@@ -902,12 +903,7 @@ UINT TWindow::GetDlgItemInt(int id, bool* translated, bool isSigned) const {
     if (translated) *translated = false;
     QWidget* item = FindItem(id);
     if (!item) return 0;
-    std::string text = ItemText(item);
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.erase(text.begin());
-    while (!text.empty() && blank(text.back()))
-        text.pop_back();
+    const std::string text(os::trimBlanks(ItemText(item)));
     if (text.empty()) return 0;
     const char* first = text.data();
     const char* last = first + text.size();

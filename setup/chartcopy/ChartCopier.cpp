@@ -5,6 +5,7 @@
 #include "files/SetupPaths.h"
 #include "shell/NavigatorPresence.h"
 
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -239,6 +239,246 @@ void removeTemporaryFiles(const std::string& folder, dev_t device) {
     }
 }
 
+// One run of a copy, step by step. Each step answers false when the copy ends
+// there, with the outcome in the result.
+class CopyRun {
+  public:
+    CopyRun(const TChartCopyJob& job, const TChartCopyObserver& observer,
+            const TChartCopyCalls& calls, const std::atomic<bool>& stop, TChartCopyResult& r)
+        : job_(job), observer_(observer), calls_(calls), stop_(stop), r_(r) {}
+
+    // Lists the source's tree and counts its files and bytes; a source that
+    // is missing or holds no file is refused.
+    bool MeasureSource() {
+        sourceRoot_ = ExistingPath(job_.Source);
+        struct stat sourceStat;
+        if (sourceRoot_.empty() || ::stat(sourceRoot_.c_str(), &sourceStat) != 0 ||
+            !S_ISDIR(sourceStat.st_mode))
+            return refuseNoCharts();
+        std::string failed;
+        int error = 0;
+        if (!listTree(sourceRoot_, "", sourceStat.st_dev, entries_, failed, error))
+            return fail(TCopyOutcome::CopyError, childText(job_.Source, failed), error);
+        for (const Entry& e : entries_)
+            if (!e.folder) {
+                ++r_.Files;
+                r_.Bytes += e.size;
+            }
+        // An empty tree would replace the charts with nothing.
+        if (r_.Files == 0) return refuseNoCharts();
+        if (observer_.Measured) observer_.Measured(r_.Files, r_.Bytes);
+        return true;
+    }
+
+    // Where the new tree goes: an existing destination (a link to a folder is
+    // followed, so the charts stay where the link points), else a new folder
+    // in its existing parent; the staging and set-aside names beside it.
+    bool PlaceTarget() {
+        const std::string normal = NormalLocalPath(job_.Destination);
+        if (const std::string found = os::findNoCase(normal); !found.empty()) {
+            struct stat st;
+            char resolved[PATH_MAX];
+            if (::stat(found.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                !::realpath(found.c_str(), resolved))
+                return fail(TCopyOutcome::CreateError, job_.Destination, ENOTDIR);
+            target_ = resolved;
+        } else {
+            const std::string parent = os::findNoCase(parentOf(normal));
+            char resolved[PATH_MAX];
+            if (parent.empty() || !::realpath(parent.c_str(), resolved))
+                return fail(TCopyOutcome::CreateError, job_.Destination, ENOENT);
+            target_ = joined(resolved, nameOf(normal));
+        }
+        parent_ = parentOf(target_);
+        staging_ = joined(parent_, "." + nameOf(target_) + kStagingSuffix);
+        aside_ = joined(parent_, "." + nameOf(target_) + kSetAsideSuffix);
+        return true;
+    }
+
+    // Leftovers of an interrupted run go first: a staging folder left behind
+    // would otherwise take the space the new tree needs, and an old tree set
+    // aside while the destination is missing is put back.
+    bool ClearLeftovers() {
+        if (present(aside_)) {
+            if (!present(target_)) {
+                if (calls_.rename(aside_.c_str(), target_.c_str()) != 0) {
+                    const int renameError = errno;
+                    return fail(TCopyOutcome::CopyError, textOf(aside_), renameError);
+                }
+            } else {
+                removeTree(aside_);
+            }
+        }
+        if (present(staging_)) removeTree(staging_);
+        return true;
+    }
+
+    // The old tree stays until the new one is complete, so its bytes do not
+    // count as free.
+    bool CheckSpace() {
+        r_.Available = os::diskFreeBytes(parent_);
+        if (r_.Available >= 0 && r_.Available + kSpaceAllowance < r_.Bytes) {
+            r_.Outcome = TCopyOutcome::NoRoom;
+            return false;
+        }
+        return true;
+    }
+
+    // The adding kind: each file goes whole over the old one, copied beside
+    // it and then renamed; one sync after the last.
+    bool CopyOver() {
+        struct stat st;
+        if (present(target_, &st)) {
+            std::int64_t files = 0;
+            ClearReadOnlyTree(files, textOf(target_));
+            removeTemporaryFiles(target_, st.st_dev);
+        } else if (::mkdir(target_.c_str(), 0777) != 0) {
+            return fail(TCopyOutcome::CreateError, job_.Destination, errno);
+        }
+        for (const Entry& e : entries_) {
+            if (stop_) return fail(TCopyOutcome::CopyError, job_.Destination, ECANCELED);
+            const std::string path = joined(target_, e.relative);
+            if (e.folder) {
+                if (::mkdir(path.c_str(), 0777) != 0) {
+                    const int mkdirError = errno;
+                    if (mkdirError != EEXIST || ::stat(path.c_str(), &st) != 0 ||
+                        !S_ISDIR(st.st_mode))
+                        return fail(TCopyOutcome::CreateError,
+                                    childText(job_.Destination, e.relative), mkdirError);
+                }
+                continue;
+            }
+            const std::string temporary =
+                joined(parentOf(path), "." + nameOf(path) + kStagingSuffix);
+            ::unlink(temporary.c_str());
+            if (!copyOne(e, temporary)) {
+                const int copyError = errno;
+                ::unlink(temporary.c_str());
+                return fail(TCopyOutcome::CopyError, childText(job_.Source, e.relative), copyError);
+            }
+            if (calls_.rename(temporary.c_str(), path.c_str()) != 0) {
+                const int renameError = errno;
+                ::unlink(temporary.c_str());
+                return fail(TCopyOutcome::CopyError, childText(job_.Destination, e.relative),
+                            renameError);
+            }
+            counted(e);
+        }
+        if (calls_.syncFileSystem(target_) != 0)
+            return fail(TCopyOutcome::CopyError, job_.Destination, errno);
+        return true;
+    }
+
+    // The replacing kinds, first step: the whole new tree in the staging
+    // folder, synced.
+    bool CopyToStaging() {
+        if (::mkdir(staging_.c_str(), 0777) != 0)
+            return fail(TCopyOutcome::CreateError, job_.Destination, errno);
+        for (const Entry& e : entries_) {
+            if (stop_) return abandon(TCopyOutcome::CopyError, job_.Destination, ECANCELED);
+            const std::string path = joined(staging_, e.relative);
+            if (e.folder) {
+                if (::mkdir(path.c_str(), 0777) != 0) {
+                    const int mkdirError = errno;
+                    return abandon(TCopyOutcome::CreateError,
+                                   childText(job_.Destination, e.relative), mkdirError);
+                }
+            } else if (copyOne(e, path)) {
+                counted(e);
+            } else {
+                const int copyError = errno;
+                return abandon(TCopyOutcome::CopyError, childText(job_.Source, e.relative),
+                               copyError);
+            }
+        }
+        if (calls_.syncFileSystem(staging_) != 0)
+            return abandon(TCopyOutcome::CopyError, job_.Destination, errno);
+        return true;
+    }
+
+    // The swap. With an old tree, one step: the two folders exchange their
+    // names, so the chart folder is never missing; the old tree is then under
+    // the staging name. Only where the file system refuses the exchange does
+    // the old tree go aside first.
+    bool SwapIn() {
+        hadOld_ = present(target_);
+        if (!hadOld_) {
+            if (calls_.rename(staging_.c_str(), target_.c_str()) != 0)
+                return abandon(TCopyOutcome::CopyError, job_.Destination, errno);
+        } else if (calls_.exchange(staging_.c_str(), target_.c_str()) == 0) {
+            old_ = staging_;
+        } else {
+            const int exchangeError = errno;
+            if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP)
+                return abandon(TCopyOutcome::CopyError, job_.Destination, exchangeError);
+            if (calls_.rename(target_.c_str(), aside_.c_str()) != 0)
+                return abandon(TCopyOutcome::CopyError, job_.Destination, errno);
+            if (calls_.rename(staging_.c_str(), target_.c_str()) != 0) {
+                const int swapError = errno;
+                calls_.rename(aside_.c_str(), target_.c_str());
+                return abandon(TCopyOutcome::CopyError, job_.Destination, swapError);
+            }
+            old_ = aside_;
+        }
+        syncFolder(parent_);
+        return true;
+    }
+
+    // The old tree, swapped out, is deleted; the new charts stand whatever
+    // this finds.
+    void DeleteOldTree() {
+        if (!hadOld_) return;
+        std::string text;
+        int deleteError = 0;
+        if (!removeTree(old_, &text, &deleteError)) {
+            r_.Outcome = TCopyOutcome::DeleteError;
+            r_.Path = text;
+            r_.Error = deleteError;
+        }
+    }
+
+  private:
+    bool fail(TCopyOutcome outcome, const std::string& path, int error) {
+        r_.Outcome = outcome;
+        r_.Path = path;
+        r_.Error = error;
+        return false;
+    }
+    // A failure of a replacing kind before the swap took: the staging folder goes.
+    bool abandon(TCopyOutcome outcome, const std::string& path, int error) {
+        removeTree(staging_);
+        return fail(outcome, path, error);
+    }
+    bool refuseNoCharts() {
+        r_.Outcome = TCopyOutcome::Refused;
+        r_.Refusal = TCopyRefusal::NoCharts;
+        r_.Path = job_.Source;
+        return false;
+    }
+    bool copyOne(const Entry& e, const std::string& to) {
+        if (!calls_.copyFile(joined(sourceRoot_, e.relative), to)) return false;
+        makeWritable(to);
+        return true;
+    }
+    void counted(const Entry& e) {
+        ++r_.Copied;
+        if (observer_.Copied) observer_.Copied(r_.Copied, relativeText(e.relative));
+    }
+
+    const TChartCopyJob& job_;
+    const TChartCopyObserver& observer_;
+    const TChartCopyCalls& calls_;
+    const std::atomic<bool>& stop_;
+    TChartCopyResult& r_;
+    std::string sourceRoot_;      // the source's tree (a Linux path)
+    std::vector<Entry> entries_;  // its folders and files, folders first
+    std::string target_;          // where the tree goes, resolved
+    std::string parent_;          // the target's folder
+    std::string staging_, aside_; // the temporary names beside the target
+    bool hadOld_ = false;         // a tree stood at the target before the swap
+    std::string old_;             // where it is after the swap
+};
+
 } // namespace
 
 TChartCopier::TChartCopier() {
@@ -280,8 +520,7 @@ TChartCopyResult TChartCopier::Check(const TChartCopyJob& job) const {
     // own tree.
     if (anyWithin(source, destination) || anyWithin(destination, source))
         return refuse(TCopyRefusal::SameDirectory, job.Destination);
-    if (job.Source.size() >= 2 && std::toupper(static_cast<unsigned char>(job.Source[0])) == 'C' &&
-        job.Source[1] == ':')
+    if (job.Source.size() >= 2 && os::upperAscii(job.Source[0]) == 'C' && job.Source[1] == ':')
         return refuse(TCopyRefusal::SourceOnC, job.Source);
 
     if (calls_.navigatorRunning && calls_.navigatorRunning())
@@ -292,202 +531,12 @@ TChartCopyResult TChartCopier::Check(const TChartCopyJob& job) const {
 TChartCopyResult TChartCopier::Run(const TChartCopyJob& job, const TChartCopyObserver& observer) {
     TChartCopyResult r = Check(job);
     if (r.Outcome != TCopyOutcome::Done) return r;
-    auto fail = [&r](TCopyOutcome outcome, const std::string& path, int error) {
-        r.Outcome = outcome;
-        r.Path = path;
-        r.Error = error;
+    CopyRun run(job, observer, calls_, stop_, r);
+    if (!run.MeasureSource() || !run.PlaceTarget() || !run.ClearLeftovers() || !run.CheckSpace())
         return r;
-    };
-
-    // Measure the source.
-    const std::string sourceRoot = ExistingPath(job.Source);
-    struct stat sourceStat;
-    if (sourceRoot.empty() || ::stat(sourceRoot.c_str(), &sourceStat) != 0 ||
-        !S_ISDIR(sourceStat.st_mode)) {
-        r.Outcome = TCopyOutcome::Refused;
-        r.Refusal = TCopyRefusal::NoCharts;
-        r.Path = job.Source;
-        return r;
-    }
-    std::vector<Entry> entries;
-    std::string failed;
-    int error = 0;
-    if (!listTree(sourceRoot, "", sourceStat.st_dev, entries, failed, error))
-        return fail(TCopyOutcome::CopyError, childText(job.Source, failed), error);
-    for (const Entry& e : entries)
-        if (!e.folder) {
-            ++r.Files;
-            r.Bytes += e.size;
-        }
-    if (r.Files == 0) {
-        // An empty tree would replace the charts with nothing.
-        r.Outcome = TCopyOutcome::Refused;
-        r.Refusal = TCopyRefusal::NoCharts;
-        r.Path = job.Source;
-        return r;
-    }
-    if (observer.Measured) observer.Measured(r.Files, r.Bytes);
-
-    // Where the new tree goes: an existing destination (a link to a folder is
-    // followed, so the charts stay where the link points), else a new folder
-    // in its existing parent.
-    const std::string normal = NormalLocalPath(job.Destination);
-    std::string target;
-    if (const std::string found = os::findNoCase(normal); !found.empty()) {
-        struct stat st;
-        char resolved[PATH_MAX];
-        if (::stat(found.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            !::realpath(found.c_str(), resolved))
-            return fail(TCopyOutcome::CreateError, job.Destination, ENOTDIR);
-        target = resolved;
-    } else {
-        const std::string parent = os::findNoCase(parentOf(normal));
-        char resolved[PATH_MAX];
-        if (parent.empty() || !::realpath(parent.c_str(), resolved))
-            return fail(TCopyOutcome::CreateError, job.Destination, ENOENT);
-        target = joined(resolved, nameOf(normal));
-    }
-    const std::string parent = parentOf(target);
-    const std::string staging = joined(parent, "." + nameOf(target) + kStagingSuffix);
-    const std::string aside = joined(parent, "." + nameOf(target) + kSetAsideSuffix);
-
-    // Leftovers of an interrupted run go first: a staging folder left behind
-    // would otherwise take the space the new tree needs.
-    if (present(aside)) {
-        if (!present(target)) {
-            if (calls_.rename(aside.c_str(), target.c_str()) != 0) {
-                const int renameError = errno;
-                return fail(TCopyOutcome::CopyError, textOf(aside), renameError);
-            }
-        } else {
-            removeTree(aside);
-        }
-    }
-    if (present(staging)) removeTree(staging);
-
-    // The old tree stays until the new one is complete, so its bytes do not
-    // count as free.
-    r.Available = os::diskFreeBytes(parent);
-    if (r.Available >= 0 && r.Available + kSpaceAllowance < r.Bytes) {
-        r.Outcome = TCopyOutcome::NoRoom;
-        return r;
-    }
-
-    auto copyOne = [&](const Entry& e, const std::string& to) {
-        if (!calls_.copyFile(joined(sourceRoot, e.relative), to)) return false;
-        makeWritable(to);
-        return true;
-    };
-    auto counted = [&](const Entry& e) {
-        ++r.Copied;
-        if (observer.Copied) observer.Copied(r.Copied, relativeText(e.relative));
-    };
-    const bool addOver = job.Kind == '2';
-
-    if (addOver) {
-        struct stat st;
-        if (present(target, &st)) {
-            std::int64_t files = 0;
-            ClearReadOnlyTree(files, textOf(target));
-            removeTemporaryFiles(target, st.st_dev);
-        } else if (::mkdir(target.c_str(), 0777) != 0) {
-            return fail(TCopyOutcome::CreateError, job.Destination, errno);
-        }
-        for (const Entry& e : entries) {
-            if (stop_) return fail(TCopyOutcome::CopyError, job.Destination, ECANCELED);
-            const std::string path = joined(target, e.relative);
-            if (e.folder) {
-                if (::mkdir(path.c_str(), 0777) != 0) {
-                    const int mkdirError = errno;
-                    if (mkdirError != EEXIST || ::stat(path.c_str(), &st) != 0 ||
-                        !S_ISDIR(st.st_mode))
-                        return fail(TCopyOutcome::CreateError,
-                                    childText(job.Destination, e.relative), mkdirError);
-                }
-                continue;
-            }
-            // Each file goes whole over the old one: copied beside it, then renamed.
-            const std::string temporary =
-                joined(parentOf(path), "." + nameOf(path) + kStagingSuffix);
-            ::unlink(temporary.c_str());
-            if (!copyOne(e, temporary)) {
-                const int copyError = errno;
-                ::unlink(temporary.c_str());
-                return fail(TCopyOutcome::CopyError, childText(job.Source, e.relative), copyError);
-            }
-            if (calls_.rename(temporary.c_str(), path.c_str()) != 0) {
-                const int renameError = errno;
-                ::unlink(temporary.c_str());
-                return fail(TCopyOutcome::CopyError, childText(job.Destination, e.relative),
-                            renameError);
-            }
-            counted(e);
-        }
-        if (calls_.syncFileSystem(target) != 0)
-            return fail(TCopyOutcome::CopyError, job.Destination, errno);
-        return r;
-    }
-
-    // Replacing kinds: the whole new tree in the staging folder first.
-    if (::mkdir(staging.c_str(), 0777) != 0)
-        return fail(TCopyOutcome::CreateError, job.Destination, errno);
-    auto abandon = [&](TCopyOutcome outcome, const std::string& path, int why) {
-        removeTree(staging);
-        return fail(outcome, path, why);
-    };
-    for (const Entry& e : entries) {
-        if (stop_) return abandon(TCopyOutcome::CopyError, job.Destination, ECANCELED);
-        const std::string path = joined(staging, e.relative);
-        if (e.folder) {
-            if (::mkdir(path.c_str(), 0777) != 0) {
-                const int mkdirError = errno;
-                return abandon(TCopyOutcome::CreateError, childText(job.Destination, e.relative),
-                               mkdirError);
-            }
-        } else if (copyOne(e, path)) {
-            counted(e);
-        } else {
-            const int copyError = errno;
-            return abandon(TCopyOutcome::CopyError, childText(job.Source, e.relative), copyError);
-        }
-    }
-    if (calls_.syncFileSystem(staging) != 0)
-        return abandon(TCopyOutcome::CopyError, job.Destination, errno);
-
-    // The swap. With an old tree, one step: the two folders exchange their
-    // names, so the chart folder is never missing; the old tree is then
-    // deleted under the staging name. Only where the file system refuses the
-    // exchange does the old tree go aside first.
-    const bool hadOld = present(target);
-    std::string old;
-    if (!hadOld) {
-        if (calls_.rename(staging.c_str(), target.c_str()) != 0)
-            return abandon(TCopyOutcome::CopyError, job.Destination, errno);
-    } else if (calls_.exchange(staging.c_str(), target.c_str()) == 0) {
-        old = staging;
-    } else {
-        const int exchangeError = errno;
-        if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP)
-            return abandon(TCopyOutcome::CopyError, job.Destination, exchangeError);
-        if (calls_.rename(target.c_str(), aside.c_str()) != 0)
-            return abandon(TCopyOutcome::CopyError, job.Destination, errno);
-        if (calls_.rename(staging.c_str(), target.c_str()) != 0) {
-            const int swapError = errno;
-            calls_.rename(aside.c_str(), target.c_str());
-            return abandon(TCopyOutcome::CopyError, job.Destination, swapError);
-        }
-        old = aside;
-    }
-    syncFolder(parent);
-
-    if (hadOld) {
-        std::string text;
-        int deleteError = 0;
-        if (!removeTree(old, &text, &deleteError)) {
-            r.Outcome = TCopyOutcome::DeleteError;
-            r.Path = text;
-            r.Error = deleteError;
-        }
-    }
+    if (job.Kind == kNextChartCd)
+        run.CopyOver();
+    else if (run.CopyToStaging() && run.SwapIn())
+        run.DeleteOldTree();
     return r;
 }

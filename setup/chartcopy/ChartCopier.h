@@ -1,9 +1,9 @@
 // The chart copy from a chart CD to the disk, without a window: checks,
 // measures the CD's tree, checks the free space, and copies.
 //
-// Kinds: '1' (first CD), 'B' (bathymetric database CD) and 'F' (fisheries
-// database CD) replace the destination tree; '2' (second or third CD) adds
-// its files over it.
+// Kinds (SetupIds.h): kFirstChartCd ('1'), kBathymetricCd ('B') and
+// kFisheriesCd ('F') replace the destination tree; kNextChartCd ('2', the
+// second or third CD) adds its files over it.
 //
 // Nothing of the user's charts is lost by a failure:
 // - Replacing kinds copy into a staging folder beside the destination
@@ -44,6 +44,8 @@
 //   if (r.Outcome == TCopyOutcome::Done) { ... }
 #pragma once
 
+#include "SetupIds.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -78,7 +80,7 @@ struct TProtectedDirs {
 };
 
 struct TChartCopyJob {
-    char Kind = '1';         // '1', '2', 'B' or 'F'; any other replaces as '1' does
+    char Kind = kFirstChartCd; // '1', '2', 'B' or 'F'; any other replaces as '1' does
     std::string Source;      // directory text ("F:\KV71")
     std::string Destination; // directory text ("C:\KV71")
     TProtectedDirs Protected{};

@@ -1,30 +1,23 @@
 #include "chartcopy/ChartCopyTexts.h"
 
+#include "SetupIds.h"
 #include "files/Backslash.h"
 #include "files/SetupPaths.h"
 #include "shell/NavigatorPresence.h"
 #include "text/LanguageTexts.h"
 
+#include "os/asciiText.h"
 #include "os/drives.h"
 
-#include <cctype>
 #include <cstring>
-
-namespace {
-
-bool driveForm(const std::string& text) {
-    return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
-}
-
-} // namespace
 
 std::string CopyKindQuestion(char kind, int language) {
     switch (kind) {
-    case '2':
+    case kNextChartCd:
         return LanguageText(lpDirCopyKind2, language);
-    case 'F':
+    case kFisheriesCd:
         return LanguageText(lpDirCopyKindF, language);
-    case 'B':
+    case kBathymetricCd:
         return LanguageText(lpDirCopyKindB, language);
     default:
         return LanguageText(lpDirCopyKind1, language);
@@ -32,10 +25,9 @@ std::string CopyKindQuestion(char kind, int language) {
 }
 
 std::string DriveOfText(const std::string& directory) {
-    if (driveForm(directory))
-        return std::string(1, char(std::toupper(static_cast<unsigned char>(directory[0]))));
+    if (IsDriveForm(directory)) return std::string(1, os::upperAscii(directory[0]));
     const std::string text = os::windowsPath(NormalLocalPath(directory));
-    if (driveForm(text)) return text.substr(0, 1);
+    if (IsDriveForm(text)) return text.substr(0, 1);
     return RemoveBackslash(directory);
 }
 

@@ -9,7 +9,8 @@
 // the worker has stopped.
 //
 //   TFoDirCopy* copy = ui::forms::CreateForm<TFoDirCopy>(&ui::forms::Application());
-//   std::string root = copy->Execute('1', 2, "C:\\KV71", {.Installations = {"C:\\RUNTIME\\"}});
+//   std::string root = copy->Execute(kFirstChartCd, kEnglish, "C:\\KV71",
+//                                    {.Installations = {"C:\\RUNTIME\\"}});
 //   if (!root.empty()) { /* the charts now lie in root */ }
 #pragma once
 
@@ -38,10 +39,10 @@ class TFoDirCopy : public ui::forms::TForm {
     PUBLISHED_FIELD(ui::forms::TButton, BtnCancel);
     PUBLISHED_FIELD(ui::forms::TStatusBar, StatusBar1);
 
-    // Shows the form modally for a CD of `kind` ('1', '2', 'B', 'F') in
-    // `language` (1 Norwegian, 2 English). The charts go to `destination` (a
-    // directory text; "C:\KV71" when empty), which the form shows; the source
-    // is chosen in the form. A destination that equals, holds or lies in a
+    // Shows the form modally for a CD of `kind` (kFirstChartCd, kNextChartCd,
+    // kBathymetricCd, kFisheriesCd) in `language` (TLanguage). The charts go
+    // to `destination` (a directory text; "C:\KV71" when empty), which the
+    // form shows; the source is chosen in the form. A destination that equals, holds or lies in a
     // folder of `protectedDirs` is refused. Answers the destination after a
     // completed copy, else "".
     std::string Execute(char kind, int language, const std::string& destination,
@@ -81,8 +82,8 @@ class TFoDirCopy : public ui::forms::TForm {
     // Ends a copy that did not complete: cursor, buttons, Cancel focused.
     void Stopped();
 
-    char kind_ = '1';
-    int language_ = 1;
+    char kind_ = kFirstChartCd;
+    int language_ = kNorwegian;
     std::string destination_ = "C:\\KV71";
     TProtectedDirs protected_;
     bool copying_ = false;

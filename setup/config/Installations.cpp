@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' &&
-           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
 // Whether the directory text names a folder holding `file`.
 bool holds(const std::string& dir, const char* file) {
     return !dir.empty() && FileExists(AddBackslash(dir) + file);
@@ -41,7 +36,7 @@ std::vector<std::string> search(const std::vector<std::string>& candidates, cons
         for (const std::string& candidate : candidates) {
             if (candidate.empty()) continue;
             std::string dir = candidate;
-            if (isDriveForm(candidate)) {
+            if (IsDriveForm(candidate)) {
                 if (!hasDrive) continue;
                 dir[0] = letter;
             } else if (letter != 'C') {
@@ -188,9 +183,9 @@ void tabFlagsFromDesktop(TSetupData& data, const TInstallButtons& b) {
 void loadAndRepairV(TSetupData& data, TEdition edition, TButtonState& button,
                     const char* defaultChartDir) {
     TVektorRec& record = data.Vektor[edition];
-    const int kind = InstallationKind(record.Directory);
-    if (kind != 0) data.InstallationFound = kind;
-    if (kind != 1 || !button.Enabled) {
+    const TInstallationKind kind = InstallationKind(record.Directory);
+    if (kind != kNoInstallation) data.InstallationFound = kind;
+    if (kind != kVInstallation || !button.Enabled) {
         button.Visible = false;
         return;
     }
@@ -210,9 +205,9 @@ void loadAndRepairV(TSetupData& data, TEdition edition, TButtonState& button,
 
 bool loadAndRepairR(TSetupData& data, TButtonState& button) {
     TRasterRec& record = data.Raster;
-    const int kind = InstallationKind(record.Directory);
-    if (kind != 0) data.InstallationFound = kind;
-    if ((kind != 3 && kind != 5) || !button.Enabled) {
+    const TInstallationKind kind = InstallationKind(record.Directory);
+    if (kind != kNoInstallation) data.InstallationFound = kind;
+    if ((kind != kRInstallation && kind != kRLiteInstallation) || !button.Enabled) {
         button = {false, false};
         return false;
     }

@@ -173,7 +173,9 @@ bool LoadVIni(TSetupData& data, const std::string& file, TVektorRec& record) {
     record.GpsNmeaId =
         static_cast<std::uint8_t>(ini.MemoIniReadInt("KV71LIB", "GpsNmeaId", 0, false) & 0xFF);
     record.DepthUnit = ini.MemoIniRead("KV71LIB", "DepthUnit", "METER", false);
-    record.DepthIndex = record.DepthUnit == "FOOT" ? 1 : record.DepthUnit == "FATHOM" ? 2 : 0;
+    record.DepthIndex = record.DepthUnit == "FOOT"     ? kDepthFoot
+                        : record.DepthUnit == "FATHOM" ? kDepthFathom
+                                                       : kDepthMetre;
     record.CrsMinutes = ini.MemoIniReadInt("KV71LIB", "CrsMinutes", 10, false);
     loadAlarmAndVessel(data);
     record.Loaded = true;

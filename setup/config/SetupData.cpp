@@ -1,5 +1,6 @@
 #include "config/SetupData.h"
 
+#include "files/Backslash.h"
 #include "files/SetupPaths.h"
 
 #include "os/drives.h"
@@ -7,15 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-
-namespace {
-
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' &&
-           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
-} // namespace
 
 std::string& TSetupData::Directory(TEdition edition) {
     return edition == kRaster ? Raster.Directory : Vektor.at(edition).Directory;
@@ -33,7 +25,7 @@ std::string CurrentDirectoryText() {
 }
 
 std::string DriveFormText(const std::string& text) {
-    if (text.empty() || isDriveForm(text)) return text;
+    if (text.empty() || IsDriveForm(text)) return text;
     const std::string path = LocalPath(text);
     if (path.empty()) return text;
     const std::string drive = os::windowsPath(path);

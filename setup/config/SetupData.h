@@ -15,6 +15,7 @@
 //   bool apply = LoadAndRepairInstallations(data, buttons);
 #pragma once
 
+#include "SetupIds.h"
 #include "ini/MemoIni.h"
 #include "ports/ComSettings.h"
 
@@ -22,18 +23,12 @@
 #include <cstdint>
 #include <string>
 
-// The editions, as indexes of TSetupData::Vektor (the first three), of the
-// tab flags and of the icon flags.
-enum TEdition : int { kVector = 0, kBathymetric = 1, kElvo = 2, kRaster = 3 };
-// The setup program's own icon flag (after the four editions').
-inline constexpr int kIconSetup = 4;
-
 // One V-type installation's configuration (SOLVNV.INI), fields in the file's
 // order. Texts are kept as read; integers are the file's decimal values.
 struct TVektorRec {
     std::string Directory;            // installation directory (Ostrel.INI)
     std::array<bool, 6> ComEnabled{}; // Comport1..6: plain line (true) or commented/missing
-    std::uint8_t DepthIndex = 0;      // 0 METER, 1 FOOT, 2 FATHOM
+    std::uint8_t DepthIndex = kDepthMetre; // TDepthUnitIndex: METER, FOOT, FATHOM
     std::uint8_t GpsNmeaId = 0;       // 0 AUTO, 1 GGA + VTG, 2 GLL + VTG, 3 RMC
     std::int32_t NmeaOutAPB = 0;      // seconds, 0 = none
     std::int32_t NmeaOutRMB = 0;      // seconds
@@ -88,17 +83,18 @@ struct TSetupData {
 
     // Ostrel.INI: which editions get a tab (and take part in the search),
     // which desktop shortcuts were made (the four editions, then the setup
-    // program's own), lite mode and the language (1 Norwegian, 2 English).
+    // program's own), lite mode and the language (TLanguage).
     std::array<bool, 4> TabFlags{true, true, true, true};
     std::array<std::uint8_t, 5> IconFlags{};
     bool Lite = false;
-    std::uint8_t Language = 1;
+    std::uint8_t Language = kNorwegian;
 
     // Set by every repair and change that .\Ostrel.INI (and, with Apply
     // pending, the configuration files) must be saved for.
     bool Modified = false;
-    // The last non-zero installation kind met by the load-and-repair pass.
-    std::int32_t InstallationFound = 0;
+    // The last installation kind (TInstallationKind) other than
+    // kNoInstallation met by the load-and-repair pass.
+    std::int32_t InstallationFound = kNoInstallation;
 
     // The setup program's own folder (a Linux path) for the installation
     // search; empty means os::programDirectory(). Tests set it.

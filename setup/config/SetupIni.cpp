@@ -72,7 +72,7 @@ bool LoadSetupIni(TSetupData& data) {
     data.IconFlags[kIconSetup] = lowByte(ini.MemoIniReadInt("ICONS", "Ostrel", 0, false));
 
     const std::uint8_t language = lowByte(ini.MemoIniReadInt("CONFIG", "LANGUAGE", 1, false));
-    data.Language = language == 0 ? 1 : std::min<std::uint8_t>(language, 2);
+    data.Language = std::clamp<std::uint8_t>(language, kNorwegian, kEnglish);
     return true;
 }
 

@@ -8,6 +8,7 @@
 //   warning->Execute(2, "C:\\RUNTIME\\", "Vector");
 #pragma once
 
+#include "SetupIds.h"
 #include "ui/forms/Forms.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class TFoWarning : public ui::forms::TForm {
     PUBLISHED_FIELD(ui::forms::TButton, BtnCancel);
     PUBLISHED_FIELD(ui::forms::TTimer, Timer1);
 
-    // Shows the form modally in `language` (1 Norwegian, 2 English) for the
+    // Shows the form modally in `language` (TLanguage) for the
     // installation in `directory` (a directory text) shown as `name`. True
     // when the user database was reset.
     bool Execute(int language, const std::string& directory = "C:\\",
@@ -40,7 +41,7 @@ class TFoWarning : public ui::forms::TForm {
     PUBLISHED_METHOD(BtnCancelClick);
 
   private:
-    int language_ = 1;
+    int language_ = kNorwegian;
     std::string directory_ = "C:\\";
     std::string name_ = "Vektor";
     bool reset_ = false;

@@ -1,5 +1,7 @@
 #include "files/Backslash.h"
 
+#include "os/asciiText.h"
+
 namespace {
 
 bool isSeparator(char c) {
@@ -17,4 +19,8 @@ std::string AddBackslash(const std::string& path) {
 std::string RemoveBackslash(const std::string& path) {
     if (path.size() > 1 && isSeparator(path.back())) return path.substr(0, path.size() - 1);
     return path;
+}
+
+bool IsDriveForm(const std::string& text) {
+    return text.size() >= 2 && text[1] == ':' && os::isAsciiLetter(text[0]);
 }

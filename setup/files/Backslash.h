@@ -1,4 +1,4 @@
-// The trailing separator of directory texts.
+// The trailing separator of directory texts, and their drive form.
 //
 // A drive-form or relative text ends in "\", a Linux-form text (starting with
 // "/") in "/". Appending a file name to a text with its separator gives a
@@ -16,3 +16,7 @@ std::string AddBackslash(const std::string& path);
 // separator is kept, since "" would name nothing ("C:\" gives "C:", which
 // still names the root of C).
 std::string RemoveBackslash(const std::string& path);
+
+// Whether the text is in drive form: an ASCII letter and ":" ("C:",
+// "d:\KV71"), whatever follows.
+bool IsDriveForm(const std::string& text);

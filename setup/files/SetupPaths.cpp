@@ -2,6 +2,7 @@
 
 #include "files/Backslash.h"
 
+#include "os/asciiText.h"
 #include "os/codePage.h"
 #include "os/drives.h"
 #include "os/findNoCase.h"
@@ -17,27 +18,11 @@
 
 namespace {
 
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool isDriveForm(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' && isLetter(text[0]);
-}
+using os::equalNoCase;
+using os::upperAscii;
 
 bool isRelative(const std::string& text) {
-    return !text.empty() && text[0] != '/' && text[0] != '\\' && !isDriveForm(text);
+    return !text.empty() && text[0] != '/' && text[0] != '\\' && !IsDriveForm(text);
 }
 
 std::string currentDirectory() {
@@ -140,7 +125,7 @@ char CurrentDrive() {
     const std::string cwd = currentDirectory();
     if (cwd.empty()) return 'C';
     const std::string text = os::windowsPath(cwd);
-    return isDriveForm(text) ? upperAscii(text[0]) : 'C';
+    return IsDriveForm(text) ? upperAscii(text[0]) : 'C';
 }
 
 std::string ExistingPath(const std::string& text, const std::string& base) {

@@ -133,11 +133,11 @@ void TFoOstrel::FormCreate(TObject*) {
     BtnCopyCD1->SetGlyph(TBitmap(CdGlyph()));
     BtnVektorCreate->SetGlyph(TBitmap(ShortcutGlyph()));
     BtnRasterCreate->SetGlyph(TBitmap(RasterGlyph()));
-    BtnLng->SetGlyph(TBitmap(FlagPicture(2)));
+    BtnLng->SetGlyph(TBitmap(FlagPicture(kEnglish)));
 }
 
 void TFoOstrel::FormShow(TObject*) {
-    data_.InstallationFound = 0;
+    data_.InstallationFound = kNoInstallation;
     for (TBitBtn* copy : {BtnCopyCD2, BtnCopyBthCD, BtnCopyELVOCD})
         copy->SetGlyph(BtnCopyCD1->GetGlyph());
     BtnBathymetricCreate->SetGlyph(BtnVektorCreate->GetGlyph());
@@ -149,7 +149,7 @@ void TFoOstrel::FormShow(TObject*) {
     // Only the map root's repair makes Apply pending: the end of the show
     // saves it.
     SetApply(LoadAndRepairInstallations(data_, buttons_));
-    if (data_.InstallationFound == 0) {
+    if (data_.InstallationFound == kNoInstallation) {
         ShowMessageText(kNoInstallationMessage);
         Close();
         return;
@@ -190,8 +190,8 @@ void TFoOstrel::SetupShortcut() {
 }
 
 void TFoOstrel::FormActivate(TObject*) {
-    if (data_.InstallationFound == 0 || startRefused_) return;
-    if (InstallationKind(data_.Vektor[kVector].Directory) != 1) return;
+    if (data_.InstallationFound == kNoInstallation || startRefused_) return;
+    if (InstallationKind(data_.Vektor[kVector].Directory) != kVInstallation) return;
     UpdateRec();
     BtnVektorCreateClick(BtnVektorCreate);
     if (TabControl1->GetTabs().GetCount() == 0) return;
@@ -200,7 +200,7 @@ void TFoOstrel::FormActivate(TObject*) {
 }
 
 void TFoOstrel::FormClose(TObject*, TCloseAction&) {
-    if (data_.InstallationFound == 0 || startRefused_) return;
+    if (data_.InstallationFound == kNoInstallation || startRefused_) return;
     portTest_.CloseTestPort();
     if (data_.Modified) {
         if (ApplyPending() && SaveIniFiles()) SetApply(false);
@@ -244,9 +244,9 @@ void TFoOstrel::BtnCancelClick(TObject*) {
 
 void TFoOstrel::BtnLngClick(TObject*) {
     if (BtnLng->GetCaption() != "UK") {
-        data_.Language = 1;
+        data_.Language = kNorwegian;
     } else {
-        data_.Language = 2;
+        data_.Language = kEnglish;
     }
     CaptionsFromLanguage();
     data_.Modified = true;
@@ -280,13 +280,13 @@ bool TFoOstrel::SaveIniFiles() {
     };
     for (const TEdition edition : {kVector, kBathymetric, kElvo}) {
         const TVektorRec& record = data_.Vektor[edition];
-        if (!record.Loaded || InstallationKind(record.Directory) != 1) continue;
+        if (!record.Loaded || InstallationKind(record.Directory) != kVInstallation) continue;
         save(AddBackslash(record.Directory) + "SOLVNV.INI",
              [&](const std::string& file) { return SaveVIni(data_, file, record); });
     }
     const TRasterRec& raster = data_.Raster;
-    const int kind = InstallationKind(raster.Directory);
-    if (raster.Loaded && (kind == 3 || kind == 5))
+    const TInstallationKind kind = InstallationKind(raster.Directory);
+    if (raster.Loaded && (kind == kRInstallation || kind == kRLiteInstallation))
         save(AddBackslash(raster.Directory) + "SOLVNR.INI",
              [&](const std::string& file) { return SaveRIni(data_, file, raster); });
     return ok;
@@ -298,7 +298,7 @@ void TFoOstrel::CaptionsFromLanguage() {
     BtnCancel->SetCaption(Text(lpCancel));
     BtnLng->SetCaption(Text(lpLanguageButton));
     BtnLng->SetHint(Text(lpLanguageHint));
-    BtnLng->SetGlyph(TBitmap(FlagPicture(data_.Language == 2 ? 1 : 2)));
+    BtnLng->SetGlyph(TBitmap(FlagPicture(data_.Language == kEnglish ? kNorwegian : kEnglish)));
     for (TGroupBox* g : {VecGrpCOM, RstGrpCOM})
         g->SetCaption(Text(lpComActivatedGroup));
     for (TGroupBox* g : {VecGrpMisc, RstGrpMisc})

@@ -13,11 +13,11 @@
 #include "text/LanguageTexts.h"
 
 #include "os/ShellLink.h"
+#include "os/asciiText.h"
 #include "os/drives.h"
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
 
@@ -451,8 +451,8 @@ void TFoOstrel::TakePorts() {
                 refuse(0);
         }
         if (edited(1, text)) {
-            if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])))
-                port.Parity = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+            if (!text.empty() && os::isAsciiLetter(text[0]))
+                port.Parity = os::upperAscii(text[0]);
             else
                 refuse(1);
         }
@@ -618,27 +618,27 @@ void TFoOstrel::CopyChartsOf(TEdition edition, char kind) {
 }
 
 void TFoOstrel::BtnCopyCD1Click(TObject*) {
-    const char kind = copiedCd1_ ? '2' : '1';
+    const char kind = copiedCd1_ ? kNextChartCd : kFirstChartCd;
     copiedCd1_ = true;
     CopyChartsOf(kVector, kind);
 }
 
 void TFoOstrel::BtnCopyCD2Click(TObject*) {
-    CopyChartsOf(kVector, '2');
+    CopyChartsOf(kVector, kNextChartCd);
 }
 
 void TFoOstrel::BtnCopyBthCDClick(TObject*) {
-    CopyChartsOf(kBathymetric, 'B');
+    CopyChartsOf(kBathymetric, kBathymetricCd);
 }
 
 void TFoOstrel::BtnCopyELVOCDClick(TObject*) {
-    CopyChartsOf(kElvo, 'F');
+    CopyChartsOf(kElvo, kFisheriesCd);
 }
 
 void TFoOstrel::VecBtnClearClick(TObject*) {
     const std::pair<std::string, std::string> names = CurrentTabPair();
     ClearDatabase(data_.Language, data_.Vektor[kVector].Directory,
-                  data_.Language == 2 ? names.second : names.first);
+                  data_.Language == kEnglish ? names.second : names.first);
 }
 
 void TFoOstrel::PopClearDatabaseClick(TObject* sender) {

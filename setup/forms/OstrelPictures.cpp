@@ -1,5 +1,7 @@
 #include "forms/OstrelPictures.h"
 
+#include "SetupIds.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -73,7 +75,7 @@ QImage FlagPicture(int language) {
     constexpr int w = 24, h = 16;
     QImage image = blank(w, h);
     QPainter p(&image);
-    if (language == 2) {
+    if (language == kEnglish) {
         // White and red diagonals and crosses on blue.
         p.fillRect(0, 0, w, h, QColor(1, 33, 105));
         p.setRenderHint(QPainter::Antialiasing);

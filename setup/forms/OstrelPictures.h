@@ -18,7 +18,8 @@ QImage CrossPicture();
 inline constexpr int kSounderMarkWidth = 15, kSounderMarkHeight = 9;
 QImage SounderMarkPicture();
 
-// The flag of a language (2 English, any other value Norwegian), 24 x 16.
+// The flag of a language (TLanguage: kEnglish, any other value Norwegian),
+// 24 x 16.
 QImage FlagPicture(int language);
 
 // Button glyphs, 20 x 20: a chart CD, a desktop shortcut, a raster chart.

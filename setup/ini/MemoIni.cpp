@@ -1,5 +1,6 @@
 #include "ini/MemoIni.h"
 
+#include "os/asciiText.h"
 #include "os/textFiles.h"
 
 #include <charconv>
@@ -12,34 +13,9 @@ namespace {
 // as missing.
 constexpr std::string_view kNotFound = "NOT FOUND";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view skipBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
+using os::equalNoCase;
+using os::skipBlanks;
+using os::trimBlanks;
 
 // Whether `rest` starts with the key, then optional blanks, then "=".
 bool keyThenEquals(std::string_view rest, std::string_view key) {

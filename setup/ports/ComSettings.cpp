@@ -1,5 +1,7 @@
 #include "ports/ComSettings.h"
 
+#include "os/asciiText.h"
+
 #include <charconv>
 #include <cstddef>
 
@@ -10,28 +12,9 @@ constexpr char kDefaultParity = 'N';
 constexpr std::uint8_t kDefaultDataBits = 8;
 constexpr std::uint8_t kDefaultStopBits = 1;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
+using os::equalNoCase;
+using os::trimBlanks;
+using os::upperAscii;
 
 // A whole text of decimal digits that fits `out`.
 template <typename T> bool parseDigits(std::string_view text, T& out) {

@@ -1,6 +1,7 @@
 #include "ports/PortTest.h"
 
 #include "os/TMComm.h"
+#include "os/asciiText.h"
 
 #include <cstdio>
 
@@ -8,17 +9,6 @@ namespace {
 
 // The read buffer of the test-port library: 256 bytes and a NUL.
 constexpr std::size_t kReadBuffer = 257;
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ TPortProbe TPortTest::ProbePorts(TComPorts& ports, std::string_view alarmOn) {
         OpenTestPort(n, ports[i], false);
         const std::string name = "COM" + std::to_string(n);
         probe.Opened[i] = open_;
-        probe.Usable[i] = open_ && !equalNoCase(alarmOn, name);
+        probe.Usable[i] = open_ && !os::equalNoCase(alarmOn, name);
         ports[i].Usable = probe.Usable[i];
         if (open_) probe.AlarmItems.push_back(name);
     }

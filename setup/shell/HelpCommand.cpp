@@ -1,5 +1,6 @@
 #include "shell/HelpCommand.h"
 
+#include "SetupIds.h"
 #include "files/Backslash.h"
 #include "files/SetupPaths.h"
 #include "shell/RegistryReads.h"
@@ -30,7 +31,7 @@ std::string commandFor(std::string command, const std::string& document, bool qu
 
 std::string HelpCommandLine(const std::string& dir, int language) {
     if (dir.empty()) return "";
-    const std::string code = language == 2 ? "UK" : "NO";
+    const std::string code = language == kEnglish ? "UK" : "NO";
     for (const char* ext : {"PDF", "CHM"}) {
         const std::string text = AddBackslash(dir) + "DOKUV" + code + "." + ext;
         if (!FileExists(text)) continue;

@@ -16,6 +16,7 @@
 // error, a folder without a store, a store in use by a running program, or a
 // copy that cannot be made.
 #include "isam/fileSets.h"
+#include "os/asciiText.h"
 #include "store/storeFiles.h"
 #include "model/storeRecords.h"
 
@@ -41,7 +42,7 @@ constexpr int kSound = 0, kDamagedStore = 1, kCannotCheck = 2;
 
 std::string upper(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = os::upperAscii(c);
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include "kv71/chartFiles.h"
 #include "util/reportError.h"
 
+#include "os/asciiText.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -43,14 +45,10 @@ std::vector<std::string> splitFields(const std::string& line) {
     return fields;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+using os::isBlank;
+using os::upperAscii;
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // atoi without locale or overflow: saturates at the range of long.

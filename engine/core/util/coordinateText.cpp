@@ -2,6 +2,8 @@
 
 #include "util/cNumbers.h"
 
+#include "os/asciiText.h"
+
 #include <cmath>
 #include <string>
 
@@ -66,10 +68,6 @@ int writeSeconds(double deg, char* dst, std::size_t size, char positive, char ne
 }
 
 // The scanf directives the text forms use.
-bool isSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool anyChar(const char*& p, char* c = nullptr) {
     if (*p == '\0') return false;
     if (c) *c = *p;
@@ -78,7 +76,7 @@ bool anyChar(const char*& p, char* c = nullptr) {
 }
 
 void blanks(const char*& p) {
-    while (isSpace(*p))
+    while (os::isAsciiSpace(*p))
         ++p;
 }
 

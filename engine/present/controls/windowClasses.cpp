@@ -1,5 +1,7 @@
 #include "controls/windowClasses.h"
 
+#include "os/asciiText.h"
+
 #include <array>
 
 namespace {
@@ -18,21 +20,11 @@ const std::array<WindowClass, 2>& windowClasses() {
     return classes;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (lowerAscii(*a) != lowerAscii(*b)) return false;
-    return *a == *b;
-}
-
 } // namespace
 
 WindowClassFactory findWindowClass(const char* className) {
     if (!className) return nullptr;
     for (const WindowClass& c : windowClasses())
-        if (sameName(c.name, className)) return c.factory;
+        if (os::equalNoCase(c.name, className)) return c.factory;
     return nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include "gdb/TGdbDictionary.h"
 
+#include "os/asciiText.h"
+
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -15,17 +17,12 @@ constexpr int maxKeywordLength = 15;
 constexpr int maxTokenLength = 31;
 constexpr int acronymLength = 6;
 
-// White space as the "C" locale classifies it, whatever the process's locale.
-bool isSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 const char* skipSpace(const char* p) {
-    while (isSpace(*p))
+    while (os::isAsciiSpace(*p))
         ++p;
     return p;
 }
@@ -33,7 +30,7 @@ const char* skipSpace(const char* p) {
 // The length of the word at p: up to the next white space or the end.
 std::size_t wordLength(const char* p) {
     std::size_t n = 0;
-    while (p[n] && !isSpace(p[n]))
+    while (p[n] && !os::isAsciiSpace(p[n]))
         ++n;
     return n;
 }

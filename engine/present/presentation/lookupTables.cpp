@@ -2,6 +2,8 @@
 
 #include "kv71/chartFiles.h"
 
+#include "os/asciiText.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -20,9 +22,6 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -41,7 +40,7 @@ struct Line {
         return bar != std::string_view::npos;
     }
     void skipSpace() {
-        while (!ended() && isSpace(text[at]))
+        while (!ended() && os::isAsciiSpace(text[at]))
             ++at;
     }
     // An unsigned decimal number after optional white space; no digits give
@@ -70,7 +69,7 @@ struct Line {
 // that is empty or a comment.
 std::string_view usedText(const std::string& line) {
     std::size_t i = 0;
-    while (i < line.size() && isSpace(line[i]))
+    while (i < line.size() && os::isAsciiSpace(line[i]))
         ++i;
     if (i == line.size() || line[i] == ';') return {};
     return std::string_view(line).substr(i);
@@ -127,7 +126,7 @@ bool attributeLine(std::string_view text, TAttributeLUTEntry* table, unsigned co
     if (l.ended() || text[l.at] == '|') return true;
     std::size_t end = text.find('|', l.at);
     if (end == std::string_view::npos) end = text.size();
-    while (end > l.at && isSpace(text[end - 1]))
+    while (end > l.at && os::isAsciiSpace(text[end - 1]))
         --end;
     e.setName(text.substr(l.at, end - l.at));
     return true;

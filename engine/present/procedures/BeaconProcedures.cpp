@@ -52,6 +52,44 @@ void drawOr(MapObject* geometry, unsigned shape, const char* layout, unsigned co
         DrawCodedRow(geometry, defaultKey, nullptr, defaultRight);
 }
 
+// The marks that draw a tower in their colour layout (isolated danger, safe
+// water): the keys of shapes 1 and 2, and the colour count and layout of the
+// tower (shape 3).
+struct TowerMark {
+    const char* shape1Key;
+    const char* shape2Key;
+    unsigned towerColours;
+    const char* towerLayout;
+};
+
+// A tower (shape 3) in the mark's number of colours is drawn in its layout;
+// a tower whose colour has no pattern is the general beacon, any other tower
+// and every other shape its plain symbol. Each carries the colour's name.
+void drawTowerOrNamed(MapObject* geometry, const Beacon& b, const TowerMark& mark) {
+    switch (b.shape) {
+    case 0:
+        DrawCodedRow(geometry, "B0000", nullptr, b.name);
+        return;
+    case 1:
+        DrawCodedRow(geometry, mark.shape1Key, nullptr, b.name);
+        return;
+    case 2:
+        DrawCodedRow(geometry, mark.shape2Key, nullptr, b.name);
+        return;
+    case 3:
+        if (b.colour != 0 && b.count == 0)
+            DrawCodedRow(geometry, "B0000", nullptr, b.name);
+        else if (b.count == mark.towerColours)
+            drawOr(geometry, 3, mark.towerLayout, b.colour, "B0300", b.name);
+        else
+            DrawCodedRow(geometry, "B0300", nullptr, b.name);
+        return;
+    default:
+        DrawCodedRow(geometry, "B0400", nullptr, b.name);
+        return;
+    }
+}
+
 } // namespace
 
 // Cardinal beacons.
@@ -94,29 +132,7 @@ void Int1Proc5(TMapContext*, GdbObject* object, MapObject* geometry) {
 
 // Isolated danger beacons: a tower in three colours, or a plain symbol named.
 void Int1Proc6(TMapContext*, GdbObject* object, MapObject* geometry) {
-    const Beacon b(object);
-    switch (b.shape) {
-    case 0:
-        DrawCodedRow(geometry, "B0000", nullptr, b.name);
-        return;
-    case 1:
-        DrawCodedRow(geometry, "B010N", nullptr, b.name);
-        return;
-    case 2:
-        DrawCodedRow(geometry, "B020N", nullptr, b.name);
-        return;
-    case 3:
-        if (b.colour != 0 && b.count == 0)
-            DrawCodedRow(geometry, "B0000", nullptr, b.name);
-        else if (b.count == 3)
-            drawOr(geometry, 3, "13", b.colour, "B0300", b.name);
-        else
-            DrawCodedRow(geometry, "B0300", nullptr, b.name);
-        return;
-    default:
-        DrawCodedRow(geometry, "B0400", nullptr, b.name);
-        return;
-    }
+    drawTowerOrNamed(geometry, Beacon(object), {"B010N", "B020N", 3, "13"});
 }
 
 // Lateral beacons. Coloured towers take the colours of lateral buoys, by
@@ -158,27 +174,7 @@ void Int1Proc7(TMapContext*, GdbObject* object, MapObject* geometry) {
 
 // Safe water beacons: a tower in two stripes, or a plain symbol named.
 void Int1Proc8(TMapContext*, GdbObject* object, MapObject* geometry) {
-    const Beacon b(object);
-    switch (b.shape) {
-    case 0:
-    case 2:
-        DrawCodedRow(geometry, "B0000", nullptr, b.name);
-        return;
-    case 1:
-        DrawCodedRow(geometry, "B0100", nullptr, b.name);
-        return;
-    case 3:
-        if (b.colour != 0 && b.count == 0)
-            DrawCodedRow(geometry, "B0000", nullptr, b.name);
-        else if (b.count == 2)
-            drawOr(geometry, 3, "22", b.colour, "B0300", b.name);
-        else
-            DrawCodedRow(geometry, "B0300", nullptr, b.name);
-        return;
-    default:
-        DrawCodedRow(geometry, "B0400", nullptr, b.name);
-        return;
-    }
+    drawTowerOrNamed(geometry, Beacon(object), {"B0100", "B0000", 2, "22"});
 }
 
 // Special-purpose beacons: yellow with the purpose above, or a mark of their

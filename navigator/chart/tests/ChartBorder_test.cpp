@@ -226,7 +226,11 @@ std::vector<Label> labels(const BorderView& v) {
         Label l;
         const std::size_t at = text.find(") align=");
         const std::size_t open = text.rfind('(', at);
-        std::sscanf(text.c_str() + open, "(%d,%d)", &l.x, &l.y);
+        if (at == std::string::npos || open == std::string::npos ||
+            std::sscanf(text.c_str() + open, "(%d,%d)", &l.x, &l.y) != 2) {
+            ADD_FAILURE() << "a TextOut without its point: " << text;
+            continue;
+        }
         const std::size_t q = text.find("text=\"");
         l.text = text.substr(q + 6, text.size() - q - 7);
         out.push_back(l);

@@ -1,5 +1,6 @@
 #include "ui/forms/ComboBoxes.h"
 
+#include "os/asciiText.h"
 #include "os/drives.h"
 #include "ui/Text.h"
 #include "ui/forms/Description.h"
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include <cctype>
 #include <filesystem>
 
 namespace ui::forms {
@@ -142,13 +142,13 @@ TDriveComboBox::TDriveComboBox(TComponent* owner)
     QComboBox* box = Box();
     for (const char letter : letters_) {
         std::string root = os::driveRoot(letter);
-        const std::string shown = std::string(1, char(std::tolower(letter))) + ": [" + root + "]";
+        const std::string shown = std::string(1, os::lowerAscii(letter)) + ": [" + root + "]";
         box->addItem(QString::fromStdString(shown));
     }
     // The drive of the current folder, as the program starts there.
     std::error_code ec;
     const std::string here = os::windowsPath(std::filesystem::current_path(ec).string());
-    const char current = here.size() > 1 && here[1] == ':' ? char(std::toupper(here[0])) : 'C';
+    const char current = here.size() > 1 && here[1] == ':' ? os::upperAscii(here[0]) : 'C';
     const std::size_t at = letters_.find(current);
     box->setCurrentIndex(at == std::string::npos ? (letters_.empty() ? -1 : 0) : int(at));
     QObject::connect(box, &QComboBox::activated, Context(), [this] { Fire(OnChange, this); });
@@ -164,7 +164,7 @@ char TDriveComboBox::GetDrive() const {
 }
 
 void TDriveComboBox::SetDrive(char letter) {
-    const std::size_t at = letters_.find(char(std::toupper(static_cast<unsigned char>(letter))));
+    const std::size_t at = letters_.find(os::upperAscii(letter));
     if (at == std::string::npos) return;
     const QSignalBlocker quiet(Box());
     Box()->setCurrentIndex(int(at));

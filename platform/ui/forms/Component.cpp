@@ -1,6 +1,7 @@
 #include "ui/forms/Component.h"
 
-#include <algorithm>
+#include "os/asciiText.h"
+
 #include <deque>
 
 namespace ui::forms {
@@ -13,10 +14,6 @@ bool draining = false;
 std::deque<std::function<void()>>& afterEvents() {
     static std::deque<std::function<void()>> q;
     return q;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -55,9 +52,7 @@ void AfterEvents(std::function<void()> work) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
+    return os::equalNoCase(a, b);
 }
 
 } // namespace detail
