@@ -60,7 +60,11 @@ struct Report {
             if (isam::DELREC(4) != 0) _exit(4);
             report(getU16(&r[6]), 0);
         }
-        _exit(5); // all deleted before the kill: the test is void
+        // All deleted before the kill came (a busy machine let the child run
+        // ahead): wait for it, holding the file open, so every delete must be
+        // found gone at the next open.
+        for (;;)
+            pause();
     }
     _exit(6);
 }
