@@ -47,16 +47,13 @@ struct Sample {
         rect = map->window;
 
         static const std::uint32_t codes[] = {15, 16, 17, 18, 19, 20, 200};
-        const TGdbFormula buoysOnly{.kind = 0,
-                                    .maskA = 0xFFFFFFFFu,
+        const TGdbFormula buoysOnly{.maskA = 0xFFFFFFFFu,
                                     .maskB = 0xFFFFFFFFu,
                                     .firstLayer = -1,
                                     .lastLayer = -1,
                                     .ascending = 1,
                                     .includeCount = 7,
                                     .include = codes,
-                                    .excludeCount = 0,
-                                    .exclude = nullptr,
                                     .options = 1};
         TGdbQuery query(*db);
         query.open(rect, 50000ul, &buoysOnly);

@@ -16,17 +16,8 @@
 namespace kv71view {
 
 // The drawing pass's formula: all classes, ascending priorities.
-inline const TGdbFormula drawing{.kind = 0,
-                                 .maskA = 0xFFFFFFFFu,
-                                 .maskB = 0x0FFFFFFFu,
-                                 .firstLayer = 2,
-                                 .lastLayer = 1,
-                                 .ascending = 1,
-                                 .includeCount = 0,
-                                 .include = nullptr,
-                                 .excludeCount = 0,
-                                 .exclude = nullptr,
-                                 .options = 0};
+inline const TGdbFormula drawing{
+    .maskA = 0xFFFFFFFFu, .maskB = 0x0FFFFFFFu, .firstLayer = 2, .lastLayer = 1, .ascending = 1};
 
 // One view over the map's window at 1:50,000: the objects answered and those
 // with geometry (newMapObject into reuse, when geometry is asked for).

@@ -32,17 +32,8 @@
 namespace {
 
 // The drawing pass's formula: all classes, ascending priorities.
-const TGdbFormula drawing{.kind = 0,
-                          .maskA = 0xFFFFFFFFu,
-                          .maskB = 0x0FFFFFFFu,
-                          .firstLayer = 2,
-                          .lastLayer = 1,
-                          .ascending = 1,
-                          .includeCount = 0,
-                          .include = nullptr,
-                          .excludeCount = 0,
-                          .exclude = nullptr,
-                          .options = 0};
+const TGdbFormula drawing{
+    .maskA = 0xFFFFFFFFu, .maskB = 0x0FFFFFFFu, .firstLayer = 2, .lastLayer = 1, .ascending = 1};
 
 struct Chart {
     std::unique_ptr<TKV71Dictionary> dictionary;

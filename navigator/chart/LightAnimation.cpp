@@ -232,17 +232,13 @@ void ClearLightTable(TLightAnimation& animation) {
 }
 
 TGdbFormula LightQueryFormula(std::uint32_t displayMaskA) {
-    return {.kind = 0,
-            .maskA = displayMaskA,
+    return {.maskA = displayMaskA,
             .maskB = 0xFFFFFFFFu,
             .firstLayer = 2,
             .lastLayer = 1,
             .ascending = 1,
             .includeCount = 1,
-            .include = kLightClasses,
-            .excludeCount = 0,
-            .exclude = nullptr,
-            .options = 0};
+            .include = kLightClasses};
 }
 
 bool LightLitAt(const TLightEntry& entry,

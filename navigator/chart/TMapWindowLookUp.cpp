@@ -70,17 +70,8 @@ bool TMapWindow::HasChartData(int level, const GeoPoint& point) {
     GeoRect rect{
         std::int32_t(std::uint32_t(point.lon) - 1u), std::int32_t(std::uint32_t(point.lat) - 1u),
         std::int32_t(std::uint32_t(point.lon) + 1u), std::int32_t(std::uint32_t(point.lat) + 1u)};
-    const TGdbFormula formula{.kind = 0,
-                              .maskA = 0x0FFFFFFF,
-                              .maskB = 0x0FFFFFFF,
-                              .firstLayer = 0,
-                              .lastLayer = 0,
-                              .ascending = 0,
-                              .includeCount = 0,
-                              .include = nullptr,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+    const TGdbFormula formula{
+        .maskA = 0x0FFFFFFF, .maskB = 0x0FFFFFFF, .firstLayer = 0, .lastLayer = 0, .ascending = 0};
     TGdbQuery query(*database);
     query.setFormula(&formula);
     if (!query.open(rect, static_cast<unsigned long>(l->levelScale), nullptr)) return false;

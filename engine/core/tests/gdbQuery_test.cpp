@@ -137,28 +137,10 @@ std::string joined(const std::vector<std::string>& v) {
 TGdbDictionary dictionary("test", nullptr);
 GeoRect rectA{100, 200, 300, 400};
 GeoRect rectB{500, 600, 700, 800};
-const TGdbFormula ascending{.kind = 0,
-                            .maskA = ~0u,
-                            .maskB = ~0u,
-                            .firstLayer = 0,
-                            .lastLayer = 0,
-                            .ascending = 1,
-                            .includeCount = 0,
-                            .include = nullptr,
-                            .excludeCount = 0,
-                            .exclude = nullptr,
-                            .options = 0};
-const TGdbFormula descending{.kind = 0,
-                             .maskA = ~0u,
-                             .maskB = ~0u,
-                             .firstLayer = 0,
-                             .lastLayer = 0,
-                             .ascending = 0,
-                             .includeCount = 0,
-                             .include = nullptr,
-                             .excludeCount = 0,
-                             .exclude = nullptr,
-                             .options = 0};
+const TGdbFormula ascending{
+    .maskA = ~0u, .maskB = ~0u, .firstLayer = 0, .lastLayer = 0, .ascending = 1};
+const TGdbFormula descending{
+    .maskA = ~0u, .maskB = ~0u, .firstLayer = 0, .lastLayer = 0, .ascending = 0};
 
 TEST(GdbQuery, OpenCloseAndReopen) {
     ScriptDb db(dictionary, {{3, {31, 32}}, {5, {51}}});

@@ -494,17 +494,8 @@ TEST_F(KV71Geometry, QueryOfAViewOverSeveralCells) {
                      100, 60, 0, 0, nullptr));
     ASSERT_NE(map, nullptr);
     TGdbQuery query(*db);
-    const TGdbFormula f{.kind = 0,
-                        .maskA = ~0u,
-                        .maskB = ~0u,
-                        .firstLayer = 0,
-                        .lastLayer = 255,
-                        .ascending = 0,
-                        .includeCount = 0,
-                        .include = nullptr,
-                        .excludeCount = 0,
-                        .exclude = nullptr,
-                        .options = 0};
+    const TGdbFormula f{
+        .maskA = ~0u, .maskB = ~0u, .firstLayer = 0, .lastLayer = 255, .ascending = 0};
     GeoRect window = map->window;
     ASSERT_EQ(query.open(window, 50000ul, &f), 1);
     std::vector<int> codes;

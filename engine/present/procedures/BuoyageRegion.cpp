@@ -24,17 +24,13 @@ unsigned BuoyageRegionAt(TMapContext* context, TGeoDb* database, Point at) {
     Map* map = context->map;
 
     static const std::uint32_t coverage[] = {kCoverageCode};
-    const TGdbFormula formula{.kind = 0,
-                              .maskA = 0xFFFFFFFFu,
+    const TGdbFormula formula{.maskA = 0xFFFFFFFFu,
                               .maskB = 0xFFFFFFFFu,
                               .firstLayer = 2,
                               .lastLayer = 1,
                               .ascending = 1,
                               .includeCount = 1,
-                              .include = coverage,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+                              .include = coverage};
     TGdbQuery query(*database);
     query.setFormula(&formula);
 

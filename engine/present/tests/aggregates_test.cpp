@@ -220,17 +220,13 @@ TEST_F(Aggregates, TheSampleChartsMarks) {
     auto db = std::make_unique<TKV71Db>(
         dictionary, (std::string(DATA_DIR) + "/sample/kv71").c_str(), 16ul << 20, nullptr);
     static const std::uint32_t aggregates[] = {185, 187};
-    const TGdbFormula formula{.kind = 0,
-                              .maskA = 0xFFFFFFFFu,
+    const TGdbFormula formula{.maskA = 0xFFFFFFFFu,
                               .maskB = 0xFFFFFFFFu,
                               .firstLayer = 2,
                               .lastLayer = 1,
                               .ascending = 1,
                               .includeCount = 2,
-                              .include = aggregates,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+                              .include = aggregates};
     kit::Settings settings;
     settings.width = settings.height = 1024;
     settings.lonDeg = 5.25;

@@ -187,17 +187,11 @@ TEST_F(BuoyageRegion, ScalesWithoutCellsGiveNoRegion) {
 // The drawing pass walks its own query over the tree and draws each object:
 // the buoys' nested queries leave its walk as it was.
 TEST_F(BuoyageRegion, TheDrawingPassWalksOnUndisturbed) {
-    const TGdbFormula drawing{.kind = 0,
-                              .maskA = 0xFFFFFFFFu,
+    const TGdbFormula drawing{.maskA = 0xFFFFFFFFu,
                               .maskB = 0x0FFFFFFFu,
                               .firstLayer = 2,
                               .lastLayer = 1,
-                              .ascending = 1,
-                              .includeCount = 0,
-                              .include = nullptr,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+                              .ascending = 1};
     const auto walk = [&](TMapContext* context, GeoRect rect) {
         std::vector<std::string> got;
         TGdbQuery pass(*db);

@@ -49,17 +49,8 @@ struct Walk {
 Walk walk(TKV71Dictionary& dictionary, TPresLib& lib) {
     dictionary.SetPresentation(&lib); // before the query is made
     TKV71Db db(dictionary, chartRoot.c_str(), 16u << 20, nullptr);
-    const TGdbFormula drawing{.kind = 0,
-                              .maskA = 15,
-                              .maskB = 0xFFFFFFFF,
-                              .firstLayer = -1,
-                              .lastLayer = -1,
-                              .ascending = 1,
-                              .includeCount = 0,
-                              .include = nullptr,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+    const TGdbFormula drawing{
+        .maskA = 15, .maskB = 0xFFFFFFFF, .firstLayer = -1, .lastLayer = -1, .ascending = 1};
     TGdbQuery query(db);
     GeoRect region{deg2nrm(4.5), deg2nrm(60.0), deg2nrm(6.0), deg2nrm(61.0)};
     Walk w;

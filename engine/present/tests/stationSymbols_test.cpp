@@ -415,17 +415,13 @@ TEST_F(StationSymbols, TheSampleChartsSymbols) {
     auto db = std::make_unique<TKV71Db>(
         dictionary, (std::string(DATA_DIR) + "/sample/kv71").c_str(), 16ul << 20, nullptr);
     static const std::uint32_t codes[] = {3, 4, 81, 185, 187};
-    const TGdbFormula formula{.kind = 0,
-                              .maskA = 0xFFFFFFFFu,
+    const TGdbFormula formula{.maskA = 0xFFFFFFFFu,
                               .maskB = 0xFFFFFFFFu,
                               .firstLayer = 2,
                               .lastLayer = 1,
                               .ascending = 1,
                               .includeCount = 5,
-                              .include = codes,
-                              .excludeCount = 0,
-                              .exclude = nullptr,
-                              .options = 0};
+                              .include = codes};
     kit::Settings settings;
     settings.width = settings.height = 1024;
     settings.lonDeg = 5.25;

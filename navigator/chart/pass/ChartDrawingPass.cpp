@@ -72,17 +72,11 @@ TChartPassScales ChartPassScales(double levelScale, double displayScale) {
 }
 
 TGdbFormula ChartPassFormula(std::uint32_t displayMaskA) {
-    return {.kind = 0,
-            .maskA = displayMaskA,
+    return {.maskA = displayMaskA,
             .maskB = 0xFFFFFFFFu,
             .firstLayer = 2,
             .lastLayer = 1,
-            .ascending = 1,
-            .includeCount = 0,
-            .include = nullptr,
-            .excludeCount = 0,
-            .exclude = nullptr,
-            .options = 0};
+            .ascending = 1};
 }
 
 TSavedSymbProcedures& SavedSymbProcedures() {

@@ -786,16 +786,11 @@ TEST(LightSample, MarsteinsTwentySecondPeriodAndTheBuoysLightsNeverEnterTheTable
     f.open();
     TKV71Db& db = *f.sample.database;
     GeoRect rect = ChartPassGeoRect(*f.chart->map, Rect{-960, -540, 960, 540});
-    const TGdbFormula children{.kind = 0,
-                               .maskA = 15,
+    const TGdbFormula children{.maskA = 15,
                                .maskB = 0xFFFFFFFFu,
                                .firstLayer = 2,
                                .lastLayer = 1,
                                .ascending = 1,
-                               .includeCount = 0,
-                               .include = nullptr,
-                               .excludeCount = 0,
-                               .exclude = nullptr,
                                .options = GdbFormulaChildren};
     TGdbQuery query(db);
     ASSERT_TRUE(query.open(
