@@ -1,5 +1,6 @@
 #include "gdi/RasterDc.h"
 
+#include "gdi/RunFill.h"
 #include "gdi/lineDda.h"
 
 #include <QGlyphRun>
@@ -367,9 +368,15 @@ bool RasterDc::fillPolygon(const Shape& s) {
                 return false;
         bounds = within;
     }
+    const bool winding = polyFillMode() == FillMode::Winding;
+    if (!clip || clip->qregion().rectCount() == 1) {
+        // Within one rectangle the runs go straight into the picture.
+        const PixelRuns pixels{pictureBits(), img->bytesPerLine(), bounds.left, bounds.right,
+                               RunFill(toQRgb(resolve(b.colour)) | 0xFF000000u)};
+        return polygonScan_.scan(s.points, winding, bounds, pixels);
+    }
     polygonSpans_.clear();
-    if (!polygonScan_.scan(s.points, polyFillMode() == FillMode::Winding, bounds, polygonSpans_))
-        return false;
+    if (!polygonScan_.scan(s.points, winding, bounds, polygonSpans_)) return false;
     renderSpans(polygonSpans_, b.colour, {0, 0});
     return true;
 }
@@ -576,10 +583,9 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
         right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
         bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
     }
+    const RunFill fillRun(c);
     const auto fill = [&](int y, int l, int r) {
-        QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + l;
-        QRgb* const end = p + (r - l);
-        while (p != end) *p++ = c;
+        fillRun(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l);
     };
     for (const Span& s : spans) {
         const std::int64_t y = std::int64_t(s.y) + offset.y;

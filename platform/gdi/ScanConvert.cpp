@@ -88,22 +88,57 @@ inline void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, 
     edges_.push_back({x, step, top, bottom, winding});
 }
 
-bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
-                       std::vector<Dc::Span>& out) {
+bool PolygonScan::toFixed(std::span<const XY> points) {
     for (const XY& p : points)
         if (std::abs(p.x) > kReach || std::abs(p.y) > kReach) return false;
-    if (points.empty()) return true;
     fixed_.clear();
     for (const XY& p : points) fixed_.push_back({std::int64_t(p.x) * 64, std::int64_t(p.y) * 64});
     // Closed back to the first point.
-    if (points.front().x != points.back().x || points.front().y != points.back().y)
+    if (!points.empty() &&
+        (points.front().x != points.back().x || points.front().y != points.back().y))
         fixed_.push_back(fixed_.front());
+    return true;
+}
+
+namespace {
+
+// Appends runs, a run that meets the one before it on its row extending it.
+struct SpanAppender {
+    std::vector<Dc::Span>& out;
+    void operator()(int y, int x0, int x1) const {
+        if (!out.empty() && out.back().y == y && out.back().x1 == x0)
+            out.back().x1 = x1;
+        else
+            out.push_back({y, x0, x1});
+    }
+};
+
+} // namespace
+
+bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
+                       std::vector<Dc::Span>& out) {
+    if (!toFixed(points)) return false;
+    if (points.empty()) return true;
     const std::size_t end = fixed_.size();
-    return scanFixed(fixed_, std::span(&end, 1), winding, bounds, out);
+    return scanWith(fixed_, std::span(&end, 1), winding, bounds, SpanAppender{out});
+}
+
+bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
+                       const PixelRuns& pixels) {
+    if (!toFixed(points)) return false;
+    if (points.empty()) return true;
+    const std::size_t end = fixed_.size();
+    return scanWith(fixed_, std::span(&end, 1), winding, bounds, pixels);
 }
 
 bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::size_t> ends,
                             bool winding, Box bounds, std::vector<Dc::Span>& out) {
+    return scanWith(points, ends, winding, bounds, SpanAppender{out});
+}
+
+template <class Emit>
+bool PolygonScan::scanWith(std::span<const Fixed> points, std::span<const std::size_t> ends,
+                           bool winding, Box bounds, Emit&& take) {
     constexpr std::int64_t reach = std::int64_t(kReach) * 64;
     for (const Fixed& p : points)
         if (p.x < -reach || p.x > reach || p.y < -reach || p.y > reach) return false;
@@ -177,12 +212,7 @@ bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::
             const int y = top_ + r;
             int w = 0, from = 0;
             for (const Crossing* c = first; c < end; ++c) {
-                if ((w & mask) && c->x > from) {
-                    if (!out.empty() && out.back().y == y && out.back().x1 == from)
-                        out.back().x1 = c->x;
-                    else
-                        out.push_back({y, from, c->x});
-                }
+                if ((w & mask) && c->x > from) take(y, from, c->x);
                 w += c->winding;
                 from = c->x;
             }
@@ -217,12 +247,7 @@ bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::
         std::size_t kept = 0;
         for (Edge* e : active_) {
             const int x = int(e->x >> 16);
-            if ((w & mask) && x > from) {
-                if (!out.empty() && out.back().y == y && out.back().x1 == from)
-                    out.back().x1 = x;
-                else
-                    out.push_back({y, from, x});
-            }
+            if ((w & mask) && x > from) take(y, from, x);
             w += e->winding;
             from = x;
             if (e->bottom != y) {
