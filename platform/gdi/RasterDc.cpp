@@ -1,5 +1,6 @@
 #include "gdi/RasterDc.h"
 
+#include "gdi/GlyphPixels.h"
 #include "gdi/RunFill.h"
 #include "gdi/lineDda.h"
 
@@ -597,6 +598,36 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
             clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
         else
             fill(int(y), l, r);
+    }
+}
+
+void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) {
+    QImage* img = image();
+    const auto& clip = clipRegion();
+    if (!img || img->isNull() || img->depth() != 32 || (clip && clip->qregion().rectCount() > 1))
+        return Dc::renderGlyphs(glyphs, colour);
+    // A glyph whose bounds lie within the picture and the clip rectangle is
+    // written by its own stores; any other by its runs, cut as spans are.
+    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
+    if (clip) {
+        const QRect b = clip->qregion().boundingRect();
+        left = std::max<std::int64_t>(left, b.left());
+        top = std::max<std::int64_t>(top, b.top());
+        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
+        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
+    }
+    uchar* const bits = pictureBits();
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
+    for (const PlacedGlyph& g : glyphs) {
+        const GlyphPixels& glyph = *g.glyph;
+        const GlyphPixels::Bounds& b = glyph.bounds();
+        const std::int64_t x = b.left + g.origin.x, y = b.top + g.origin.y;
+        if (x >= left && b.right + g.origin.x <= right && y >= top &&
+            b.bottom + g.origin.y <= bottom)
+            glyph.write(bits + y * stride + x * 4, stride, c);
+        else if (!glyph.runs().empty())
+            RasterDc::renderSpans(glyph.runs(), colour, g.origin);
     }
 }
 

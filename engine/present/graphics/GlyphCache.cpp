@@ -303,6 +303,10 @@ const QPainterPath& GdGlyphCache::outline(const GdFace& face, quint32 glyph) {
 }
 
 const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, quint32 glyph) {
+    return pixels(face, glyph).runs();
+}
+
+const gdi::GlyphPixels& GdGlyphCache::pixels(const GdFace& face, quint32 glyph) {
     auto it = coverage_.find(glyph);
     if (it != coverage_.end()) return it->second;
     // Rasterised at the origin without a picture to limit it (a glyph is
@@ -313,14 +317,13 @@ const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, qui
         gdPathSpans(outline(face, glyph), QRect(QPoint(-kFar, -kFar), QPoint(kFar, kFar)), spans);
     else
         textGlyphSpans(face, glyph, outline(face, glyph), spans);
-    return coverage_.emplace(glyph, std::move(spans)).first->second;
+    return coverage_.emplace(glyph, gdi::GlyphPixels(std::move(spans))).first->second;
 }
 
-const std::vector<gdi::Dc::Span>& GdGlyphCache::byteCoverage(const GdFace& face,
-                                                             unsigned char byte) {
-    const std::vector<gdi::Dc::Span>*& known = byteCoverage_[byte];
-    if (!known) known = &coverage(face, byteGlyph(face, byte).glyph);
-    return *known;
+const gdi::GlyphPixels& GdGlyphCache::findBytePixels(const GdFace& face, unsigned char byte) {
+    const gdi::GlyphPixels& p = pixels(face, byteGlyph(face, byte).glyph);
+    bytePixels_[byte] = &p;
+    return p;
 }
 
 void GdGlyphCache::measure(const GdFace& face) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "gdi/Dc.h"
+#include "gdi/GlyphPixels.h"
 #include "gdi/ScanConvert.h"
 
 #include <QImage>
@@ -92,8 +93,13 @@ class GdGlyphCache {
     // runs whose y is the row relative to the baseline and x0, x1 relative
     // to the pen position.
     const std::vector<gdi::Dc::Span>& coverage(const GdFace& face, quint32 glyph);
-    // The coverage of a byte's glyph.
-    const std::vector<gdi::Dc::Span>& byteCoverage(const GdFace& face, unsigned char byte);
+    // The same pixels with their bounds and mask, for Dc::fillGlyphs.
+    const gdi::GlyphPixels& pixels(const GdFace& face, quint32 glyph);
+    // The pixels of a byte's glyph.
+    const gdi::GlyphPixels& bytePixels(const GdFace& face, unsigned char byte) {
+        const gdi::GlyphPixels* known = bytePixels_[byte];
+        return known ? *known : findBytePixels(face, byte);
+    }
 
     // The face's ascent and cell height (ascent plus descent), each rounded
     // to whole pixels.
@@ -102,13 +108,14 @@ class GdGlyphCache {
 
   private:
     const ByteGlyph& findByteGlyph(const GdFace& face, unsigned char byte);
+    const gdi::GlyphPixels& findBytePixels(const GdFace& face, unsigned char byte);
     void measure(const GdFace& face);
 
     std::array<ByteGlyph, 256> bytes_{};
     std::array<bool, 256> known_{};
     std::unordered_map<quint32, QPainterPath> outlines_;
-    std::unordered_map<quint32, std::vector<gdi::Dc::Span>> coverage_;
-    std::array<const std::vector<gdi::Dc::Span>*, 256> byteCoverage_{};
+    std::unordered_map<quint32, gdi::GlyphPixels> coverage_;
+    std::array<const gdi::GlyphPixels*, 256> bytePixels_{};
     bool measured_ = false;
     int ascent_ = 0;
     int cellHeight_ = 0;

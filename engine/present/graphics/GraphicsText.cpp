@@ -42,6 +42,14 @@ std::vector<Span>& spanBuffer() {
     return spans;
 }
 
+// Glyphs placed for one fill; reused, as the layer draws on one thread at a
+// time.
+std::vector<Dc::PlacedGlyph>& glyphBuffer() {
+    static std::vector<Dc::PlacedGlyph> glyphs;
+    glyphs.clear();
+    return glyphs;
+}
+
 // Appends a glyph's cached coverage placed with its origin on the device
 // pixel (x, y), cut to a picture of the given size.
 void placeCoverage(const std::vector<Span>& coverage, std::int64_t x, std::int64_t y, XY picture,
@@ -138,21 +146,20 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
         penX -= width / 2;
     else if (align & kTaRight)
         penX -= width;
-    // Each glyph's pixels, rasterised once at its origin, moved to its place
-    // (a glyph that far off lies off any picture), all filled in one call.
+    // Each glyph's pixels, rasterised once at its origin, placed (a glyph
+    // that far off lies off any picture), all filled in one call.
     const gdi::Colour c = gdColour(colour);
     constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
-    std::vector<Span>& placed = spanBuffer();
+    std::vector<Dc::PlacedGlyph>& placed = glyphBuffer();
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         const GdGlyphCache::ByteGlyph& g = face.cache.byteGlyph(face, byte);
         if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
-            for (const Span& s : face.cache.byteCoverage(face, byte))
-                placed.push_back({s.y + baseline, s.x0 + int(penX), s.x1 + int(penX)});
+            placed.push_back({&face.cache.bytePixels(face, byte), {int(penX), baseline}});
         penX += g.advance;
     }
-    dc.fillSpans(placed, c);
+    dc.fillGlyphs(placed, c);
     if (face.underline && width > 0) {
         const XY picture = dc.pictureSize();
         std::vector<Span>& spans = spanBuffer();
