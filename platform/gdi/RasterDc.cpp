@@ -607,7 +607,8 @@ void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) 
     if (!img || img->isNull() || img->depth() != 32 || (clip && clip->qregion().rectCount() > 1))
         return Dc::renderGlyphs(glyphs, colour);
     // A glyph whose bounds lie within the picture and the clip rectangle is
-    // written by its own stores; any other by its runs, cut as spans are.
+    // written by its own stores, one that reaches across their edge by its
+    // runs, cut as spans are; one wholly beyond them is passed by.
     std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
     if (clip) {
         const QRect b = clip->qregion().boundingRect();
@@ -622,11 +623,12 @@ void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) 
     for (const PlacedGlyph& g : glyphs) {
         const GlyphPixels& glyph = *g.glyph;
         const GlyphPixels::Bounds& b = glyph.bounds();
+        if (b.left > b.right) continue; // no pixel
         const std::int64_t x = b.left + g.origin.x, y = b.top + g.origin.y;
-        if (x >= left && b.right + g.origin.x <= right && y >= top &&
-            b.bottom + g.origin.y <= bottom)
+        const std::int64_t r = b.right + g.origin.x, e = b.bottom + g.origin.y;
+        if (x >= left && r <= right && y >= top && e <= bottom)
             glyph.write(bits + y * stride + x * 4, stride, c);
-        else if (!glyph.runs().empty())
+        else if (x < right && r > left && y < bottom && e > top)
             RasterDc::renderSpans(glyph.runs(), colour, g.origin);
     }
 }

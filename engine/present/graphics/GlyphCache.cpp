@@ -327,18 +327,7 @@ const gdi::GlyphPixels& GdGlyphCache::findBytePixels(const GdFace& face, unsigne
 }
 
 void GdGlyphCache::measure(const GdFace& face) {
-    if (measured_) return;
     ascent_ = int(std::lround(face.raw.ascent()));
     cellHeight_ = ascent_ + int(std::lround(face.raw.descent()));
     measured_ = true;
-}
-
-int GdGlyphCache::ascent(const GdFace& face) {
-    measure(face);
-    return ascent_;
-}
-
-int GdGlyphCache::cellHeight(const GdFace& face) {
-    measure(face);
-    return cellHeight_;
 }

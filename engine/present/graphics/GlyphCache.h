@@ -103,8 +103,14 @@ class GdGlyphCache {
 
     // The face's ascent and cell height (ascent plus descent), each rounded
     // to whole pixels.
-    int ascent(const GdFace& face);
-    int cellHeight(const GdFace& face);
+    int ascent(const GdFace& face) {
+        if (!measured_) measure(face);
+        return ascent_;
+    }
+    int cellHeight(const GdFace& face) {
+        if (!measured_) measure(face);
+        return cellHeight_;
+    }
 
   private:
     const ByteGlyph& findByteGlyph(const GdFace& face, unsigned char byte);

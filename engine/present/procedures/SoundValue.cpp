@@ -61,7 +61,7 @@ void _DrawSoundValue(TMapContext* context, int x, int y, float depth, unsigned a
     char tenth = 0;
     if (!SoundValueParts(depth, whole, tenth)) return;
     // A drying height of -0.04 is no drying height: "0", not "-0".
-    if (std::strcmp(whole, "-0") == 0 && tenth == '0') std::strcpy(whole, "0");
+    if (tenth == '0' && std::strcmp(whole, "-0") == 0) std::strcpy(whole, "0");
     const char digit[2] = {tenth, 0};
     const bool hasTenth = tenth != '0';
 
