@@ -109,12 +109,9 @@ std::string codesText(const char* bytes, std::size_t n) {
     return s;
 }
 
-// On a recording context: the line that stands for a text call. Returns whether
-// the context records.
-bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
-                const char* bytes, std::size_t n) {
-    gdi::RecordingDc* rec = dc.recording();
-    if (!rec) return false;
+// The line that stands for a text call on a recording context.
+void noteText(gdi::RecordingDc* rec, const Dc& dc, int row, int colour, int x, int y, int align,
+              double angle, int scale, const char* bytes, std::size_t n) {
     const XY d = dc.mapping().toDevice({x, y});
     // The angle as "%g" would give it, but with a point whatever the locale.
     char angleText[32] = {}; // the last byte stays the terminator
@@ -125,7 +122,15 @@ bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double ang
         head, sizeof head, "Text row=%d %s (%d,%d) align=%d angle=%s scale=%d codes=", row,
         gdi::RecordingDc::colourText(gdColour(colour)).c_str(), d.x, d.y, align, angleText, scale);
     rec->note(head + codesText(bytes, n));
-    return true;
+}
+
+// On a recording context: the line that stands for a text call. Returns whether
+// the context records.
+bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
+                const char* bytes, std::size_t n) {
+    gdi::RecordingDc* rec = dc.recording();
+    if (rec) noteText(rec, dc, row, colour, x, y, align, angle, scale, bytes, n);
+    return rec;
 }
 
 // Upright text of a face at the logical point (x, y) with the alignment.
