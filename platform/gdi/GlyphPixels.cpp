@@ -14,6 +14,9 @@ GlyphPixels::GlyphPixels(std::vector<Dc::Span> runs) : runs_(std::move(runs)) {
         b.top = std::min<std::int64_t>(b.top, s.y);
         b.bottom = std::max<std::int64_t>(b.bottom, std::int64_t(s.y) + 1);
     }
+    hasStores_ = b.left <= b.right && b.right - b.left <= kStoreLimit &&
+                 b.bottom - b.top <= kStoreLimit;
+    if (!hasStores_) return;
     // Each run as stores of four pixels (the last overlapping the one before
     // it), or for a shorter run of two and one.
     std::vector<Store> ones, twos, fours;

@@ -25,6 +25,11 @@ class GlyphPixels {
     };
     const Bounds& bounds() const { return bounds_; }
 
+    // Whether the glyph has its stores: it holds a pixel and its bounds are
+    // at most kStoreLimit pixels across and down (a larger one is filled by
+    // its runs).
+    static constexpr std::int64_t kStoreLimit = 1024;
+    bool hasStores() const { return hasStores_; }
     // Writes the glyph's pixels in the colour, the top left of its bounds at
     // `at` in a picture of 32-bit pixels whose rows are `stride` bytes apart.
     // Only the pixels of the runs are written; the bounds must lie in the picture.
@@ -39,6 +44,7 @@ class GlyphPixels {
     Bounds bounds_;
     std::vector<Store> stores_; // the stores of one pixel, then two, then four
     std::size_t twos_ = 0, fours_ = 0; // where those of two and of four begin
+    bool hasStores_ = false;
 };
 
 } // namespace gdi

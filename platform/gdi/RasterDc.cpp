@@ -604,8 +604,8 @@ void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) 
     const auto& clip = clipRegion();
     if (!img || img->isNull() || img->depth() != 32 || (clip && clip->qregion().rectCount() > 1))
         return Dc::renderGlyphs(glyphs, colour);
-    // A glyph whose bounds lie within the picture and the clip rectangle is
-    // written by its own stores, one that reaches across their edge by its
+    // A glyph with stores whose bounds lie within the picture and the clip
+    // rectangle is written by them; any other that reaches into them by its
     // runs, cut as spans are; one wholly beyond them is passed by.
     std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
     if (clip) {
@@ -624,7 +624,7 @@ void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) 
         if (b.left > b.right) continue; // no pixel
         const std::int64_t x = b.left + g.origin.x, y = b.top + g.origin.y;
         const std::int64_t r = b.right + g.origin.x, e = b.bottom + g.origin.y;
-        if (x >= left && r <= right && y >= top && e <= bottom)
+        if (glyph.hasStores() && x >= left && r <= right && y >= top && e <= bottom)
             glyph.write(bits + y * stride + x * 4, stride, c);
         else if (x < right && r > left && y < bottom && e > top)
             RasterDc::renderSpans(glyph.runs(), colour, g.origin);

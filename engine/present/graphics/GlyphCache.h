@@ -93,7 +93,7 @@ class GdGlyphCache {
     // runs whose y is the row relative to the baseline and x0, x1 relative
     // to the pen position.
     const std::vector<gdi::Dc::Span>& coverage(const GdFace& face, quint32 glyph);
-    // The same pixels with their bounds and mask, for Dc::fillGlyphs.
+    // The same pixels with their bounds and stores, for Dc::fillGlyphs.
     const gdi::GlyphPixels& pixels(const GdFace& face, quint32 glyph);
     // The pixels of a byte's glyph.
     const gdi::GlyphPixels& bytePixels(const GdFace& face, unsigned char byte) {

@@ -133,15 +133,31 @@ TEST(GlyphPixels, FillingPlacedGlyphsIsFillingTheirMovedRuns) {
     EXPECT_GT(wholeGlyphs, 5000);
 }
 
-// A glyph's bounds are those of its runs that hold a pixel.
+// A glyph's bounds are those of its runs that hold a pixel; one without a
+// pixel, or larger than stores are kept for, is filled by its runs.
 TEST(GlyphPixels, BoundsAreThoseOfTheRunsThatHoldAPixel) {
     const GlyphPixels glyph({{-3, 2, 5}, {4, -1, -1}, {1, -2, 0}, {7, 9, 3}});
     EXPECT_EQ(glyph.bounds().left, -2);
     EXPECT_EQ(glyph.bounds().right, 5);
     EXPECT_EQ(glyph.bounds().top, -3);
     EXPECT_EQ(glyph.bounds().bottom, 2);
+    EXPECT_TRUE(glyph.hasStores());
     const GlyphPixels none({{0, 4, 4}});
     EXPECT_GT(none.bounds().left, none.bounds().right);
+    EXPECT_FALSE(none.hasStores());
+
+    constexpr int kLong = int(GlyphPixels::kStoreLimit) + 5;
+    const GlyphPixels wide({{0, 0, kLong}, {1, 3, 4}});
+    EXPECT_FALSE(wide.hasStores());
+    QImage want(kLong + 4, 4, QImage::Format_RGB32), got = want;
+    want.fill(Qt::white);
+    got.fill(Qt::white);
+    RasterDc spanDc(&want), glyphDc(&got);
+    const Dc::Span moved[] = {{1, 2, kLong + 2}, {2, 5, 6}};
+    spanDc.fillSpans(moved, rgb(0, 0, 200));
+    const Dc::PlacedGlyph placed[] = {{&wide, {2, 1}}};
+    glyphDc.fillGlyphs(placed, rgb(0, 0, 200));
+    EXPECT_EQ(glyphDc.picture(), spanDc.picture());
 }
 
 } // namespace
