@@ -478,6 +478,21 @@ void GD_TextBox(int x, int y, const char* text, int charsPerLine, int colour) {
     dc->setBkMode(old);
 }
 
+void gdTextSize(const char* text, int& width, int& height) {
+    const int row = gdCurrentFont();
+    if (row == kVectorFontRow) {
+        width = GD_TextWidth(text);
+        height = GD_TextHeight(text);
+        return;
+    }
+    width = height = 0;
+    if (row < 0 || !text || !*text) return;
+    if (const GdFace* face = gdFace(gdDeviceFont())) {
+        width = static_cast<unsigned short>(runWidth(*face, text, std::strlen(text)));
+        height = static_cast<unsigned short>(cellHeight(*face));
+    }
+}
+
 unsigned short GD_TextWidth(const char* text) {
     const int row = gdCurrentFont();
     if (row < 0 || !text || !*text) return 0;

@@ -66,12 +66,11 @@ void _DrawSoundValue(TMapContext* context, int x, int y, float depth, unsigned a
     const bool hasTenth = tenth != '0';
 
     GD_SelFont(-1);
-    const int w1 = GD_TextWidth(whole), h1 = GD_TextHeight(whole);
-    int w2 = 0, h2 = 0;
+    int w1, h1, w2 = 0, h2 = 0;
+    gdTextSize(whole, w1, h1);
     if (hasTenth) {
         GD_SelFont(-2);
-        w2 = GD_TextWidth(digit);
-        h2 = GD_TextHeight(digit);
+        gdTextSize(digit, w2, h2);
     }
     const int hw = (w1 + w2) / 2, hh = (h1 + h2 / 3) / 2;
     const int left = x - hw, top = y - hh;

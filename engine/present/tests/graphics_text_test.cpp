@@ -563,6 +563,20 @@ TEST_F(GraphicsText, ExtentsByRow) {
     EXPECT_EQ(GD_TextWidth(""), 0);
 }
 
+// Both measures at once are those of GD_TextWidth and GD_TextHeight, in
+// every font (the stroke font and none included) and for no text.
+TEST_F(GraphicsText, TextSizeIsTheWidthAndHeight) {
+    const char* const texts[] = {"12", "7", "-0", "A b", "\x0c\x01", "", nullptr};
+    for (const int font : {-2, -1, 0, 2, 8, 33, 34, 35, 36, 5})
+        for (const char* text : texts) {
+            GD_SelFont(font);
+            int width = -1, height = -1;
+            gdTextSize(text, width, height);
+            EXPECT_EQ(width, GD_TextWidth(text)) << font << " " << (text ? text : "null");
+            EXPECT_EQ(height, GD_TextHeight(text)) << font << " " << (text ? text : "null");
+        }
+}
+
 TEST_F(GraphicsText, TextFacesResolveToInstalledFaces) {
     struct Case {
         int row;
