@@ -131,7 +131,35 @@ bool samePoint(double ax, double ay, double bx, double by) {
 
 } // namespace
 
-bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY,
+std::vector<QPainterPath::Element> gdPathElements(const QPainterPath& path) {
+    std::vector<QPainterPath::Element> elements(std::size_t(path.elementCount()));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        elements[i] = path.elementAt(int(i));
+    return elements;
+}
+
+QRectF gdTransformElements(std::span<const QPainterPath::Element> elements, const QTransform& t,
+                           std::vector<QPainterPath::Element>& out) {
+    out.resize(elements.size());
+    if (elements.empty()) return QRectF();
+    // The affine map as t.map() computes it for a path.
+    const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
+                 dy = t.dy();
+    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const QPainterPath::Element& e = elements[i];
+        const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
+        out[i] = {x, y, e.type};
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+template <class At>
+bool GdPathRasteriser::scan(int n, const At& at, bool winding, double moveX, double moveY,
                             const QRect& box, std::vector<gdi::Dc::Span>& out) {
     // The painter draws the path moved by (-left, -top) onto its mask: the
     // points are moved after flattening and rounded to 26.6 there.
@@ -143,7 +171,6 @@ bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY
         points_.push_back({std::int64_t(int(fx + std::copysign(0.5, fx))),
                            std::int64_t(int(fy + std::copysign(0.5, fy)))});
     };
-    const int n = path.elementCount();
     double startX = 0, startY = 0, lastX = 0, lastY = 0;
     bool open = false;
     // Each outline is closed back to its start unless it ends there (by Qt's
@@ -152,12 +179,12 @@ bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY
         if (open && !samePoint(lastX, lastY, startX, startY)) put(startX, startY);
     };
     // The path's points as the moved path holds them.
-    const auto at = [&](int i) {
-        const QPainterPath::Element e = path.elementAt(i);
+    const auto moved = [&](int i) {
+        const QPainterPath::Element& e = at(i);
         return QPainterPath::Element{e.x + moveX, e.y + moveY, e.type};
     };
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = at(i);
+        const QPainterPath::Element e = moved(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
             if (i == n - 1) continue;
@@ -176,7 +203,7 @@ bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY
             break;
         case QPainterPath::CurveToElement: {
             if (!open || i + 2 >= n) return false;
-            const QPainterPath::Element c2 = at(i + 1), to = at(i + 2);
+            const QPainterPath::Element c2 = moved(i + 1), to = moved(i + 2);
             flatten(Cubic{{lastX, e.x, c2.x, to.x}, {lastY, e.y, c2.y, to.y}}, put);
             lastX = to.x;
             lastY = to.y;
@@ -190,8 +217,7 @@ bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY
     close();
     ends_.push_back(points_.size());
     runs_.clear();
-    if (!scan_.scanFixed(points_, ends_, path.fillRule() == Qt::WindingFill,
-                         gdi::Box{0, 0, box.width(), box.height()}, runs_))
+    if (!scan_.scanFixed(points_, ends_, winding, gdi::Box{0, 0, box.width(), box.height()}, runs_))
         return false;
     for (const gdi::Dc::Span& r : runs_)
         out.push_back({r.y + box.top(), r.x0 + box.left(), r.x1 + box.left()});
@@ -214,7 +240,10 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
     if (box.isEmpty()) return;
     // A path within the limit is flattened and scanned here, as the painter
     // would on the mask.
-    if (box == whole && scan(path, 0, 0, box, out)) return;
+    const auto at = [&](int i) { return path.elementAt(i); };
+    if (box == whole &&
+        scan(path.elementCount(), at, path.fillRule() == Qt::WindingFill, 0, 0, box, out))
+        return;
     // Only the box's part of the mask is read. Qt's scan conversion of a
     // pixel does not depend on the picture around it, so a larger mask gives
     // the pixels a mask of the box's size gave; what the path paints beyond
@@ -254,24 +283,28 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
                     QRgb(0));
 }
 
-void GdPathRasteriser::rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx,
-                                      double dy, const QRect& limit,
-                                      std::vector<gdi::Dc::Span>& out) {
-    // The moved path's box as rasterise() finds it, from the bounds moved:
-    // the same whole pixels unless a side lies within a hair of a pixel's
-    // edge, where the bounds of the moved path itself are taken.
-    const double sides[4] = {bounds.x() + dx, bounds.x() + dx + bounds.width(), bounds.y() + dy,
-                             bounds.y() + dy + bounds.height()};
-    bool clear = !path.isEmpty();
+bool GdPathRasteriser::scanMoved(std::span<const QPainterPath::Element> elements, bool winding,
+                                 const QRectF& hull, double dx, double dy, const QRect& limit,
+                                 std::vector<gdi::Dc::Span>& out) {
+    // Every point of the moved path, and of its flattened curves (midpoints
+    // of its points), lies within the moved hull (to a hair), so a box a
+    // pixel beyond it holds them all with a pixel to spare. Which whole
+    // pixels that box starts at changes no pixel: for a point x and a side n
+    // with 0 <= n <= x, x - n is exact, so the point's 26.6 value is its own
+    // less n whole pixels, and the scan of points moved by whole pixels is
+    // the same scan moved. Hence any such box within the limit, none of its
+    // sides negative, gives the pixels of the moved path's own box.
+    const double sides[4] = {hull.left() + dx, hull.right() + dx, hull.top() + dy,
+                             hull.bottom() + dy};
     for (const double v : sides)
-        clear = clear && std::abs(v) < 1e9 && std::abs(v - std::round(v)) > 1e-6;
-    if (clear) {
-        const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
-        const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
-        const QRect whole = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
-        if (whole.intersected(limit) == whole && scan(path, dx, dy, whole, out)) return;
-    }
-    rasterise(path.translated(dx, dy), limit, out);
+        if (!(std::abs(v) < 1e9)) return false;
+    const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
+    const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
+    const QRect box = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
+    if (elements.empty() || box.left() < 0 || box.top() < 0 || box.intersected(limit) != box)
+        return false;
+    const auto at = [&](int i) { return elements[std::size_t(i)]; };
+    return scan(int(elements.size()), at, winding, dx, dy, box, out);
 }
 
 void GdPathRasteriser::finish() {
@@ -296,9 +329,13 @@ const GdGlyphCache::ByteGlyph& GdGlyphCache::findByteGlyph(const GdFace& face,
     return g;
 }
 
-const QPainterPath& GdGlyphCache::outline(const GdFace& face, quint32 glyph) {
+const GdGlyphCache::Outline& GdGlyphCache::outlineOf(const GdFace& face, quint32 glyph) {
     auto it = outlines_.find(glyph);
-    if (it == outlines_.end()) it = outlines_.emplace(glyph, face.raw.pathForGlyph(glyph)).first;
+    if (it == outlines_.end()) {
+        QPainterPath path = face.raw.pathForGlyph(glyph);
+        std::vector<QPainterPath::Element> elements = gdPathElements(path);
+        it = outlines_.emplace(glyph, Outline{std::move(path), std::move(elements)}).first;
+    }
     return it->second;
 }
 
