@@ -59,61 +59,54 @@ void textGlyphSpans(const GdFace& face, quint32 glyph, const QPainterPath& outli
     maskSpans(mask, box.topLeft(), out);
 }
 
+// A point (x, y): each operation on a pair is the same operation on each
+// coordinate, two at a time.
+using Pair = double __attribute__((vector_size(16)));
+
 // A cubic curve's control points.
 struct Cubic {
-    double x[4], y[4];
+    Pair p[4];
 };
-
-// The two halves of a cubic, its midpoints taken as the painter takes them.
-void halve(const Cubic& c, Cubic& first, Cubic& second) {
-    const auto half = [](const double* v, double* a, double* b) {
-        const double m01 = (v[0] + v[1]) * .5, m12 = (v[1] + v[2]) * .5, m23 = (v[2] + v[3]) * .5;
-        const double m012 = (m01 + m12) * .5, m123 = (m12 + m23) * .5;
-        const double mid = (m012 + m123) * .5;
-        const double v0 = v[0], v3 = v[3];
-        a[0] = v0;
-        a[1] = m01;
-        a[2] = m012;
-        a[3] = mid;
-        b[0] = mid;
-        b[1] = m123;
-        b[2] = m23;
-        b[3] = v3;
-    };
-    half(c.x, first.x, second.x);
-    half(c.y, first.y, second.y);
-}
 
 // The end points of the lines that stand for a cubic when the painter fills
 // it: halved until both inner points lie within a quarter pixel of the chord
-// (by the painter's measure), at most nine times.
-template <typename Take>
-void flatten(const Cubic& whole, Take take) {
+// (by the painter's measure), at most nine times, its midpoints taken as the
+// painter takes them.
+template <typename Take> void flatten(const Cubic& whole, Take take) {
     Cubic stack[10];
     int levels[10];
     stack[0] = whole;
     levels[0] = 9;
     int top = 0;
     while (top >= 0) {
-        const Cubic& b = stack[top];
-        const double dy = b.y[3] - b.y[0], dx = b.x[3] - b.x[0];
+        Cubic& b = stack[top];
+        const Pair chord = b.p[3] - b.p[0], e1 = b.p[0] - b.p[1], e2 = b.p[0] - b.p[2];
+        const double dx = chord[0], dy = chord[1];
         double l = std::abs(dx) + std::abs(dy), d;
         if (l > 1.) {
-            d = std::abs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1])) +
-                std::abs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
+            d = std::abs(dx * e1[1] - dy * e1[0]) + std::abs(dx * e2[1] - dy * e2[0]);
         } else {
-            d = std::abs(b.x[0] - b.x[1]) + std::abs(b.y[0] - b.y[1]) +
-                std::abs(b.x[0] - b.x[2]) + std::abs(b.y[0] - b.y[2]);
+            d = std::abs(e1[0]) + std::abs(e1[1]) + std::abs(e2[0]) + std::abs(e2[1]);
             l = 1.;
         }
         if (d < 0.25 * l || levels[top] == 0) {
-            take(b.x[3], b.y[3]);
+            take(b.p[3]);
             --top;
         } else {
-            Cubic first, second;
-            halve(b, first, second);
-            stack[top] = second;
-            stack[top + 1] = first;
+            // The first half goes on top; the second takes the curve's place.
+            const Pair half = {.5, .5};
+            const Pair m01 = (b.p[0] + b.p[1]) * half, m12 = (b.p[1] + b.p[2]) * half,
+                       m23 = (b.p[2] + b.p[3]) * half;
+            const Pair m012 = (m01 + m12) * half, m123 = (m12 + m23) * half;
+            const Pair mid = (m012 + m123) * half;
+            Cubic& first = stack[top + 1];
+            first.p[0] = b.p[0];
+            first.p[1] = m01;
+            first.p[2] = m012;
+            first.p[3] = mid;
+            b.p[0] = mid;
+            b.p[1] = m123;
+            b.p[2] = m23;
             levels[top + 1] = --levels[top];
             ++top;
         }
@@ -163,50 +156,49 @@ bool GdPathRasteriser::scan(int n, const At& at, bool winding, double moveX, dou
                             const QRect& box, std::vector<gdi::Dc::Span>& out) {
     // The painter draws the path moved by (-left, -top) onto its mask: the
     // points are moved after flattening and rounded to 26.6 there.
-    const double dx = -box.left(), dy = -box.top();
+    const Pair shift = {double(-box.left()), double(-box.top())};
     points_.clear();
     ends_.clear();
-    const auto put = [&](double x, double y) {
-        const double fx = (x + dx) * 64, fy = (y + dy) * 64;
-        points_.push_back({std::int64_t(int(fx + std::copysign(0.5, fx))),
-                           std::int64_t(int(fy + std::copysign(0.5, fy)))});
+    const auto put = [&](Pair p) {
+        const Pair f = (p + shift) * 64;
+        points_.push_back({std::int64_t(int(f[0] + std::copysign(0.5, f[0]))),
+                           std::int64_t(int(f[1] + std::copysign(0.5, f[1])))});
     };
-    double startX = 0, startY = 0, lastX = 0, lastY = 0;
+    const Pair move = {moveX, moveY};
+    Pair start = {0, 0}, last = {0, 0};
     bool open = false;
     // Each outline is closed back to its start unless it ends there (by Qt's
     // fuzzy measure).
     const auto close = [&] {
-        if (open && !samePoint(lastX, lastY, startX, startY)) put(startX, startY);
+        if (open && !samePoint(last[0], last[1], start[0], start[1])) put(start);
     };
     // The path's points as the moved path holds them.
     const auto moved = [&](int i) {
         const QPainterPath::Element& e = at(i);
-        return QPainterPath::Element{e.x + moveX, e.y + moveY, e.type};
+        return Pair{e.x, e.y} + move;
     };
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = moved(i);
+        const QPainterPath::Element e = at(i);
+        const Pair p = Pair{e.x, e.y} + move;
         switch (e.type) {
         case QPainterPath::MoveToElement:
             if (i == n - 1) continue;
             close();
             if (!points_.empty()) ends_.push_back(points_.size());
-            startX = lastX = e.x;
-            startY = lastY = e.y;
+            start = last = p;
             open = true;
-            put(e.x, e.y);
+            put(p);
             break;
         case QPainterPath::LineToElement:
             if (!open) return false;
-            put(e.x, e.y);
-            lastX = e.x;
-            lastY = e.y;
+            last = p;
+            put(p);
             break;
         case QPainterPath::CurveToElement: {
             if (!open || i + 2 >= n) return false;
-            const QPainterPath::Element c2 = moved(i + 1), to = moved(i + 2);
-            flatten(Cubic{{lastX, e.x, c2.x, to.x}, {lastY, e.y, c2.y, to.y}}, put);
-            lastX = to.x;
-            lastY = to.y;
+            const Cubic c{{last, p, moved(i + 1), moved(i + 2)}};
+            flatten(c, put);
+            last = c.p[3];
             i += 2;
             break;
         }

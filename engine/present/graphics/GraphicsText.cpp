@@ -249,7 +249,7 @@ QTransform glyphTransform(const Dc& dc, int scale, double angle) {
 class TurnedGlyphs {
   public:
     TurnedGlyphs(Dc& dc, int colour, const QTransform& t)
-        : dc_(dc), colour_(colour), t_(t), spans_(spanBuffer()) {}
+        : dc_(dc), colour_(colour), t_(t), spans_(spanBuffer()), turned_(turnedBuffer()) {}
     ~TurnedGlyphs() {
         GdPathRasteriser::instance().finish();
         if (!spans_.empty()) dc_.fillSpans(spans_, gdColour(colour_));
@@ -291,13 +291,18 @@ class TurnedGlyphs {
     }
 
   private:
+    // Kept between texts, as the span buffer is.
+    static std::vector<QPainterPath::Element>& turnedBuffer() {
+        static std::vector<QPainterPath::Element> turned;
+        return turned;
+    }
     Dc& dc_;
     int colour_;
     QTransform t_;
     std::vector<Span>& spans_;
     const GdGlyphCache::Outline* outline_ = nullptr;
     // The last outline's points turned, and their bounds.
-    std::vector<QPainterPath::Element> turned_;
+    std::vector<QPainterPath::Element>& turned_;
     QRectF hull_;
 };
 
