@@ -135,20 +135,17 @@ QRectF gdTransformElements(std::span<const QPainterPath::Element> elements, cons
                            std::vector<QPainterPath::Element>& out) {
     out.resize(elements.size());
     if (elements.empty()) return QRectF();
-    // The affine map as t.map() computes it for a path.
-    const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
-                 dy = t.dy();
-    double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+    // The affine map as t.map() computes it for a path, on (x, y) pairs.
+    const Pair byX = {t.m11(), t.m12()}, byY = {t.m21(), t.m22()}, move = {t.dx(), t.dy()};
+    Pair low = {HUGE_VAL, HUGE_VAL}, high = -low;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const QPainterPath::Element& e = elements[i];
-        const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
-        out[i] = {x, y, e.type};
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+        const Pair p = byX * e.x + byY * e.y + move;
+        out[i] = {p[0], p[1], e.type};
+        low = p < low ? p : low;
+        high = p > high ? p : high;
     }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return QRectF(QPointF(low[0], low[1]), QPointF(high[0], high[1]));
 }
 
 template <class At>
