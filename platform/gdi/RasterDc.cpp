@@ -425,25 +425,23 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const auto plotPlain = [&](int x, int y) {
         if (within(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
-    // A segment's pixels lie within the box of its ends.
-    const auto plotInside = [&](int x, int y) {
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
-    };
     // Only the pixels near the picture are stepped, so far-off points cost nothing;
     // the dots keep their rhythm over the pixels passed by.
     std::int64_t along = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
         const bool inside = within(a.x, a.y) && within(b.x, b.y);
+        if (plain && inside) {
+            writeLinePixels(reinterpret_cast<std::uint32_t*>(bits + a.y * stride) + a.x,
+                            stride / 4, a.x, a.y, b.x, b.y, colour);
+            continue;
+        }
         const LinePixelRange r =
             inside ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
                    : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
                                       reach.bottom - 1);
         if (plain) {
-            if (inside)
-                forEachLinePixel(a.x, a.y, b.x, b.y, plotInside, r.first, r.last);
-            else
-                forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
+            forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
             continue;
         }
         step = int((along + r.first) % 6);

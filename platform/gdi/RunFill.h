@@ -1,6 +1,7 @@
 // Runs of one colour written straight into 32-bit pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,31 +9,37 @@
 namespace gdi {
 
 // Fills runs of one 32-bit colour. Runs are mostly short (glyph rows of one
-// to a few pixels, polygon rows of a few dozen), where a plain loop spends
-// more on its own branches than on the stores: here a run takes a handful of
-// predictable branches and wide stores, the last of which may overlap the one
-// before it.
+// to three pixels, polygon rows of a few dozen) and their lengths vary from
+// run to run, so that a loop's exit would be mispredicted on nearly every run
+// and cost more than the stores. Here a run of up to 32 pixels takes no loop:
+// three single stores below four pixels, else eight stores of four pixels,
+// each placed no further than the run's last four, so that they overlap
+// instead of running past its end.
 class RunFill {
 public:
-    explicit RunFill(std::uint32_t c) : pair_(std::uint64_t(c) << 32 | c) {
+    explicit RunFill(std::uint32_t c) : colour_(c) {
         for (std::uint32_t& q : quad_) q = c;
     }
     // Writes n pixels from p (nothing when n is not positive).
     void operator()(std::uint32_t* p, int n) const {
-        if (n >= 4) {
-            std::uint32_t* const last = p + n - 4;
-            for (; p < last; p += 4) std::memcpy(p, quad_, sizeof quad_);
-            std::memcpy(last, quad_, sizeof quad_);
-        } else if (n >= 2) {
-            std::memcpy(p, &pair_, sizeof pair_);
-            std::memcpy(p + n - 2, &pair_, sizeof pair_);
-        } else if (n == 1) {
-            std::memcpy(p, quad_, sizeof(std::uint32_t));
+        if (n <= 0) return;
+        if (n < 4) {
+            p[0] = colour_;
+            p[n > 1 ? 1 : 0] = colour_;
+            p[n - 1] = colour_;
+            return;
         }
+        std::uint32_t* const last = p + (n - 4); // where the last four pixels start
+        for (; last - p > 28; p += 32)
+            for (int k = 0; k < 32; k += 4) put(p + k);
+        for (int k = 0; k < 32; k += 4) put(std::min(p + k, last));
     }
 
 private:
-    std::uint64_t pair_;
+    // Four pixels from p.
+    void put(std::uint32_t* p) const { std::memcpy(p, quad_, sizeof quad_); }
+
+    std::uint32_t colour_;
     std::uint32_t quad_[4];
 };
 

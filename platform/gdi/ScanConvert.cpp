@@ -57,6 +57,15 @@ bool PolygonScan::cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t ste
     return false;
 }
 
+// Puts two crossings in order, the second first only where it lies further
+// left.
+inline void PolygonScan::orderPair(Crossing& a, Crossing& b) {
+    const Crossing p = a, q = b;
+    const bool swap = p.x > q.x;
+    a = swap ? q : p;
+    b = swap ? p : q;
+}
+
 // One edge from a to b, in 26.6 device units.
 inline void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
     int winding = 1;
@@ -203,13 +212,28 @@ bool PolygonScan::scanWith(std::span<const Fixed> points, std::span<const std::s
         for (int r = 0; r < rows; ++r) {
             Crossing* const first = crossings_.data() + starts_[std::size_t(r)];
             Crossing* const end = crossings_.data() + starts_[std::size_t(r) + 1];
-            for (Crossing* i = first + 1; i < end; ++i) {
-                const Crossing c = *i;
-                Crossing* j = i;
-                for (; j > first && (j - 1)->x > c.x; --j) *j = *(j - 1);
-                *j = c;
-            }
             const int y = top_ + r;
+            // Rows of two or four crossings, the common ones, are put in
+            // order without branches on the order (a branch there is
+            // mispredicted on about every other row): neighbours swapped
+            // when the first lies further right, so that equal crossings
+            // keep their order as the insertion below keeps it.
+            if (end - first == 2) {
+                orderPair(first[0], first[1]);
+            } else if (end - first == 4) {
+                for (int round = 0; round < 2; ++round) {
+                    orderPair(first[0], first[1]);
+                    orderPair(first[2], first[3]);
+                    orderPair(first[1], first[2]);
+                }
+            } else {
+                for (Crossing* i = first + 1; i < end; ++i) {
+                    const Crossing c = *i;
+                    Crossing* j = i;
+                    for (; j > first && (j - 1)->x > c.x; --j) *j = *(j - 1);
+                    *j = c;
+                }
+            }
             int w = 0, from = 0;
             for (const Crossing* c = first; c < end; ++c) {
                 if ((w & mask) && c->x > from) take(y, from, c->x);

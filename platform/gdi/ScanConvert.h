@@ -62,6 +62,7 @@ private:
     struct Crossing {
         int x, winding;
     };
+    static void orderPair(Crossing& a, Crossing& b);
     bool cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t step, std::int64_t edge,
                int winding);
 

@@ -170,10 +170,10 @@ TEST(PolygonScan, RunFillWritesExactlyTheRun) {
     constexpr std::uint32_t kOld = 0x11111111u, kNew = 0xFF336699u;
     const RunFill fill(kNew);
     for (int at = 0; at < 5; ++at)
-        for (int n = -1; n <= 40; ++n) {
-            std::vector<std::uint32_t> row(64, kOld);
+        for (int n = -1; n <= 100; ++n) {
+            std::vector<std::uint32_t> row(128, kOld);
             fill(row.data() + at, n);
-            for (int x = 0; x < 64; ++x)
+            for (int x = 0; x < 128; ++x)
                 ASSERT_EQ(row[std::size_t(x)], x >= at && x < at + n ? kNew : kOld)
                     << "run of " << n << " from " << at << ", pixel " << x;
         }
