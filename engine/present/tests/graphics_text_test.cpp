@@ -1024,4 +1024,67 @@ TEST_F(GraphicsText, TurnedOutlinePointsAreThoseOfQtsTransform) {
     EXPECT_GT(points, 100000);
 }
 
+// Texts turned to any angle (fractions of a degree), at scales -1 to 1, in
+// the contour labels' face and a text face, placed all over the picture and
+// across its edges, against the text's glyphs filled by Qt's painter as Qt
+// turns and measures them: each turned outline moved so that the first
+// drawn glyph's black box has its lower left on the start, the next ones a
+// turned advance further.
+TEST_F(GraphicsText, TurnedTextIsItsTurnedOutlinesFilledByQt) {
+    UnitRandom random{45};
+    const QRect limit(0, 0, img_.width(), img_.height());
+    long compared = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int font = i % 3 ? -1 : 2;
+        GD_SelFont(font);
+        const GdFace& face = *gdFace(gdDeviceFont());
+        std::string text = " ";
+        for (int k = 1 + int(random() * 3); k > 0; --k)
+            text += char(i % 5 == 4 ? 'A' + int(random() * 26) : '0' + int(random() * 10));
+        text += " ";
+        const double angle = i % 7 == 0 ? 90.0 * int(random() * 4) : random() * 720 - 360;
+        const int scale = int(random() * 3) - 1;
+        const int x = int(random() * 150) - 75, y = int(random() * 150) - 75;
+        clear();
+        GD_RotatedText(0, x, y, text.c_str(), angle, scale);
+        dc_->flush();
+
+        // The glyphs as Qt turns, measures and fills them.
+        const std::array<std::int32_t, 4> m = GD_RotationMatrix(scale, angle);
+        const double c = m[0] / 65536.0, sine = -m[1] / 65536.0; // the mapping turns y up
+        const QTransform t(c, -sine, sine, c, 0, 0);
+        const XY d = dc_->mapping().toDevice({x, y});
+        double px = d.x, py = d.y;
+        bool first = true;
+        QImage expected(img_.size(), QImage::Format_Grayscale8);
+        expected.fill(0);
+        for (const char ch : text) {
+            const GdGlyphCache::ByteGlyph& g =
+                face.cache.byteGlyph(face, static_cast<unsigned char>(ch));
+            const QPointF step = t.map(QPointF(g.advance, 0));
+            if (g.glyph == 0) continue;
+            const QPainterPath path = t.map(face.cache.outline(face, g.glyph));
+            if (!path.isEmpty()) {
+                if (first) {
+                    px -= path.boundingRect().left();
+                    py -= path.boundingRect().bottom();
+                    first = false;
+                }
+                for (const gdi::Dc::Span& r : freshMaskSpans(path.translated(px, py), limit))
+                    for (int k = r.x0; k < r.x1; ++k)
+                        expected.scanLine(r.y)[k] = 1;
+            }
+            px += step.x();
+            py += step.y();
+        }
+        for (int row = 0; row < img_.height(); ++row)
+            for (int col = 0; col < img_.width(); ++col)
+                ASSERT_EQ(img_.pixel(col, row) != kWhite, expected.constScanLine(row)[col] != 0)
+                    << "case " << i << " \"" << text << "\" angle " << angle << " scale " << scale
+                    << " at " << col << "," << row;
+        compared += long(img_.width()) * img_.height();
+    }
+    EXPECT_GT(compared, 1000000);
+}
+
 } // namespace
