@@ -1,7 +1,8 @@
 // Soundings on the raster backend of a 1920 x 1080 view in the chart
 // mapping, fonts warm: the sounding procedure over one sounding set of 1,000
-// points (plain values, as the sample chart's soundings are), and the single
-// text and glyph calls a sounding is made of.
+// points (plain values, as the sample chart's soundings are), the single
+// text and glyph calls a sounding is made of, and a depth contour's label
+// turned along its line.
 #include "context/TMapContext.h"
 #include "gdb/GdbObject.h"
 #include "gdi/Mapping.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -139,3 +141,22 @@ void OneQualifiedSounding(benchmark::State& state) {
 BENCHMARK(OneQualifiedSounding)->Setup(makeGui)->Teardown(dropGui)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A depth contour's label (" 12 " in font -1) along a line at changing
+// angles and places, as the contour's line style writes it.
+void DepthLabelAlongALine(benchmark::State& state) {
+    if (!guiReady(state)) return;
+    View view;
+    GD_SelFont(-1);
+    char text[] = " 12 ";
+    int k = 0;
+    for (auto _ : state) {
+        const double a = k * 0.7;
+        Point two[2] = {{-800 + (k % 80) * 20, -400 + (k / 80 % 40) * 20}, {}};
+        two[1] = {two[0].x + int(std::lround(40 * std::cos(a))),
+                  two[0].y + int(std::lround(40 * std::sin(a)))};
+        GD_VectWriteXY(0, 2, two, text, 0);
+        ++k;
+    }
+}
+BENCHMARK(DepthLabelAlongALine)->Setup(makeGui)->Teardown(dropGui)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "gdi/Dc.h"
 
+#include "gdi/GlyphPixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -288,6 +290,36 @@ void Dc::fillSpans(std::span<const Span> spans, Colour colour, XY offset) {
     ++drawCount_;
     if (tracking_) noteChange(reachOf(spans, offset));
     renderSpans(spans, colour, offset);
+}
+
+void Dc::fillGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) {
+    // As fillSpans of the moved runs: any run makes a draw, and the change is
+    // the bounds of those that hold a pixel.
+    if (std::all_of(glyphs.begin(), glyphs.end(),
+                    [](const PlacedGlyph& g) { return g.glyph->runs().empty(); }))
+        return;
+    ++drawCount_;
+    if (tracking_) {
+        std::int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
+        for (const PlacedGlyph& g : glyphs) {
+            const GlyphPixels::Bounds& gb = g.glyph->bounds();
+            if (gb.left > gb.right) continue;
+            l = std::min(l, gb.left + g.origin.x);
+            r = std::max(r, gb.right + g.origin.x);
+            t = std::min(t, gb.top + g.origin.y);
+            b = std::max(b, gb.bottom + g.origin.y);
+        }
+        if (l <= r) noteChange({widen(l), widen(t), widen(r), widen(b)});
+    }
+    renderGlyphs(glyphs, colour);
+}
+
+void Dc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) {
+    glyphRuns_.clear();
+    for (const PlacedGlyph& g : glyphs)
+        for (const Span& s : g.glyph->runs())
+            glyphRuns_.push_back({s.y + g.origin.y, s.x0 + g.origin.x, s.x1 + g.origin.x});
+    renderSpans(glyphRuns_, colour, {});
 }
 
 void Dc::renderSpans(std::span<const Span> spans, Colour colour, XY offset) {

@@ -87,6 +87,7 @@ struct DeviceCaps {
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
 class DisplayList;
+class GlyphPixels;
 class RecordingDc;
 
 class Dc {
@@ -188,6 +189,14 @@ class Dc {
     // glyphs with it, each glyph's runs kept at its origin and moved to its
     // place.
     void fillSpans(std::span<const Span> spans, Colour colour, XY offset = {});
+    // A glyph's pixels with its origin on a device pixel.
+    struct PlacedGlyph {
+        const GlyphPixels* glyph;
+        XY origin;
+    };
+    // fillSpans of all the glyphs' runs, each moved to its origin (the sums
+    // held in the 32-bit range): the same pixels, change and draw count.
+    void fillGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour);
     // Sets one pixel to the colour, ignoring the raster operation.
     void setPixel(int x, int y, Colour c);
     // The colour of a pixel as 0x00BBGGRR, or kInvalidColour.
@@ -275,6 +284,9 @@ class Dc {
     // 32-bit range), filled in the colour as given; by default one solid
     // FillRect shape per run.
     virtual void renderSpans(std::span<const Span> spans, Colour colour, XY offset);
+    // Placed glyphs filled in the colour as given; by default their runs
+    // moved into one renderSpans.
+    virtual void renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour);
 
     // Notes a change that no drawing call made (a backend given another picture).
     void noteChange(const Box& box);
@@ -326,6 +338,7 @@ class Dc {
     bool tracking_ = false;
     std::vector<Box> changes_;
     std::vector<Box> pieces_; // a polyline's boxes, kept for the next
+    std::vector<Span> glyphRuns_; // placed glyphs' runs, kept for the next
     unsigned long drawCount_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "gdi/RasterDc.h"
 
+#include "gdi/GlyphPixels.h"
+#include "gdi/RunFill.h"
 #include "gdi/lineDda.h"
 
 #include <QGlyphRun>
@@ -367,9 +369,15 @@ bool RasterDc::fillPolygon(const Shape& s) {
                 return false;
         bounds = within;
     }
+    const bool winding = polyFillMode() == FillMode::Winding;
+    if (!clip || clip->qregion().rectCount() == 1) {
+        // Within one rectangle the runs go straight into the picture.
+        const PixelRuns pixels{pictureBits(), img->bytesPerLine(), bounds.left, bounds.right,
+                               RunFill(toQRgb(resolve(b.colour)) | 0xFF000000u)};
+        return polygonScan_.scan(s.points, winding, bounds, pixels);
+    }
     polygonSpans_.clear();
-    if (!polygonScan_.scan(s.points, polyFillMode() == FillMode::Winding, bounds, polygonSpans_))
-        return false;
+    if (!polygonScan_.scan(s.points, winding, bounds, polygonSpans_)) return false;
     renderSpans(polygonSpans_, b.colour, {0, 0});
     return true;
 }
@@ -418,25 +426,23 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const auto plotPlain = [&](int x, int y) {
         if (within(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
     };
-    // A segment's pixels lie within the box of its ends.
-    const auto plotInside = [&](int x, int y) {
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
-    };
     // Only the pixels near the picture are stepped, so far-off points cost nothing;
     // the dots keep their rhythm over the pixels passed by.
     std::int64_t along = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const XY a = pts[i - 1], b = pts[i];
         const bool inside = within(a.x, a.y) && within(b.x, b.y);
+        if (plain && inside) {
+            writeLinePixels(reinterpret_cast<std::uint32_t*>(bits + a.y * stride) + a.x,
+                            stride / 4, a.x, a.y, b.x, b.y, colour);
+            continue;
+        }
         const LinePixelRange r =
             inside ? LinePixelRange{0, linePixelCount(a.x, a.y, b.x, b.y)}
                    : linePixelsWithin(a.x, a.y, b.x, b.y, reach.left, reach.top, reach.right - 1,
                                       reach.bottom - 1);
         if (plain) {
-            if (inside)
-                forEachLinePixel(a.x, a.y, b.x, b.y, plotInside, r.first, r.last);
-            else
-                forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
+            forEachLinePixel(a.x, a.y, b.x, b.y, plotPlain, r.first, r.last);
             continue;
         }
         step = int((along + r.first) % 6);
@@ -576,10 +582,9 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
         right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
         bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
     }
+    const RunFill fillRun(c);
     const auto fill = [&](int y, int l, int r) {
-        QRgb* p = reinterpret_cast<QRgb*>(bits + y * stride) + l;
-        QRgb* const end = p + (r - l);
-        while (p != end) *p++ = c;
+        fillRun(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l);
     };
     for (const Span& s : spans) {
         const std::int64_t y = std::int64_t(s.y) + offset.y;
@@ -591,6 +596,38 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
             clip->forEachRunInRow(int(y), l, r, [&](int a, int b) { fill(int(y), a, b); });
         else
             fill(int(y), l, r);
+    }
+}
+
+void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) {
+    QImage* img = image();
+    const auto& clip = clipRegion();
+    if (!img || img->isNull() || img->depth() != 32 || (clip && clip->qregion().rectCount() > 1))
+        return Dc::renderGlyphs(glyphs, colour);
+    // A glyph with stores whose bounds lie within the picture and the clip
+    // rectangle is written by them; any other that reaches into them by its
+    // runs, cut as spans are; one wholly beyond them is passed by.
+    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
+    if (clip) {
+        const QRect b = clip->qregion().boundingRect();
+        left = std::max<std::int64_t>(left, b.left());
+        top = std::max<std::int64_t>(top, b.top());
+        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
+        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
+    }
+    uchar* const bits = pictureBits();
+    const qsizetype stride = img->bytesPerLine();
+    const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;
+    for (const PlacedGlyph& g : glyphs) {
+        const GlyphPixels& glyph = *g.glyph;
+        const GlyphPixels::Bounds& b = glyph.bounds();
+        if (b.left > b.right) continue; // no pixel
+        const std::int64_t x = b.left + g.origin.x, y = b.top + g.origin.y;
+        const std::int64_t r = b.right + g.origin.x, e = b.bottom + g.origin.y;
+        if (glyph.hasStores() && x >= left && r <= right && y >= top && e <= bottom)
+            glyph.write(bits + y * stride + x * 4, stride, c);
+        else if (x < right && r > left && y < bottom && e > top)
+            RasterDc::renderSpans(glyph.runs(), colour, g.origin);
     }
 }
 

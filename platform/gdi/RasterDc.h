@@ -55,6 +55,7 @@ class RasterDc : public Dc {
     bool renderBlit(const BlitArea& area, const Dc& src, BlitOp op) override;
     void renderText(const TextRun& run) override;
     void renderSpans(std::span<const Span> spans, Colour colour, XY offset) override;
+    void renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) override;
 
   private:
     RasterDc() = default;

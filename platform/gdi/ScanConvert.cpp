@@ -57,6 +57,15 @@ bool PolygonScan::cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t ste
     return false;
 }
 
+// Puts two crossings in order, the second first only where it lies further
+// left.
+inline void PolygonScan::orderPair(Crossing& a, Crossing& b) {
+    const Crossing p = a, q = b;
+    const bool swap = p.x > q.x;
+    a = swap ? q : p;
+    b = swap ? p : q;
+}
+
 // One edge from a to b, in 26.6 device units.
 inline void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
     int winding = 1;
@@ -88,22 +97,57 @@ inline void PolygonScan::add(std::int64_t ax, std::int64_t ay, std::int64_t bx, 
     edges_.push_back({x, step, top, bottom, winding});
 }
 
-bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
-                       std::vector<Dc::Span>& out) {
+bool PolygonScan::toFixed(std::span<const XY> points) {
     for (const XY& p : points)
         if (std::abs(p.x) > kReach || std::abs(p.y) > kReach) return false;
-    if (points.empty()) return true;
     fixed_.clear();
     for (const XY& p : points) fixed_.push_back({std::int64_t(p.x) * 64, std::int64_t(p.y) * 64});
     // Closed back to the first point.
-    if (points.front().x != points.back().x || points.front().y != points.back().y)
+    if (!points.empty() &&
+        (points.front().x != points.back().x || points.front().y != points.back().y))
         fixed_.push_back(fixed_.front());
+    return true;
+}
+
+namespace {
+
+// Appends runs, a run that meets the one before it on its row extending it.
+struct SpanAppender {
+    std::vector<Dc::Span>& out;
+    void operator()(int y, int x0, int x1) const {
+        if (!out.empty() && out.back().y == y && out.back().x1 == x0)
+            out.back().x1 = x1;
+        else
+            out.push_back({y, x0, x1});
+    }
+};
+
+} // namespace
+
+bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
+                       std::vector<Dc::Span>& out) {
+    if (!toFixed(points)) return false;
+    if (points.empty()) return true;
     const std::size_t end = fixed_.size();
-    return scanFixed(fixed_, std::span(&end, 1), winding, bounds, out);
+    return scanWith(fixed_, std::span(&end, 1), winding, bounds, SpanAppender{out});
+}
+
+bool PolygonScan::scan(std::span<const XY> points, bool winding, Box bounds,
+                       const PixelRuns& pixels) {
+    if (!toFixed(points)) return false;
+    if (points.empty()) return true;
+    const std::size_t end = fixed_.size();
+    return scanWith(fixed_, std::span(&end, 1), winding, bounds, pixels);
 }
 
 bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::size_t> ends,
                             bool winding, Box bounds, std::vector<Dc::Span>& out) {
+    return scanWith(points, ends, winding, bounds, SpanAppender{out});
+}
+
+template <class Emit>
+bool PolygonScan::scanWith(std::span<const Fixed> points, std::span<const std::size_t> ends,
+                           bool winding, Box bounds, Emit&& take) {
     constexpr std::int64_t reach = std::int64_t(kReach) * 64;
     for (const Fixed& p : points)
         if (p.x < -reach || p.x > reach || p.y < -reach || p.y > reach) return false;
@@ -168,21 +212,31 @@ bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::
         for (int r = 0; r < rows; ++r) {
             Crossing* const first = crossings_.data() + starts_[std::size_t(r)];
             Crossing* const end = crossings_.data() + starts_[std::size_t(r) + 1];
-            for (Crossing* i = first + 1; i < end; ++i) {
-                const Crossing c = *i;
-                Crossing* j = i;
-                for (; j > first && (j - 1)->x > c.x; --j) *j = *(j - 1);
-                *j = c;
-            }
             const int y = top_ + r;
+            // Rows of two or four crossings, the common ones, are put in
+            // order without branches on the order (a branch there is
+            // mispredicted on about every other row): neighbours swapped
+            // when the first lies further right, so that equal crossings
+            // keep their order as the insertion below keeps it.
+            if (end - first == 2) {
+                orderPair(first[0], first[1]);
+            } else if (end - first == 4) {
+                for (int round = 0; round < 2; ++round) {
+                    orderPair(first[0], first[1]);
+                    orderPair(first[2], first[3]);
+                    orderPair(first[1], first[2]);
+                }
+            } else {
+                for (Crossing* i = first + 1; i < end; ++i) {
+                    const Crossing c = *i;
+                    Crossing* j = i;
+                    for (; j > first && (j - 1)->x > c.x; --j) *j = *(j - 1);
+                    *j = c;
+                }
+            }
             int w = 0, from = 0;
             for (const Crossing* c = first; c < end; ++c) {
-                if ((w & mask) && c->x > from) {
-                    if (!out.empty() && out.back().y == y && out.back().x1 == from)
-                        out.back().x1 = c->x;
-                    else
-                        out.push_back({y, from, c->x});
-                }
+                if ((w & mask) && c->x > from) take(y, from, c->x);
                 w += c->winding;
                 from = c->x;
             }
@@ -217,12 +271,7 @@ bool PolygonScan::scanFixed(std::span<const Fixed> points, std::span<const std::
         std::size_t kept = 0;
         for (Edge* e : active_) {
             const int x = int(e->x >> 16);
-            if ((w & mask) && x > from) {
-                if (!out.empty() && out.back().y == y && out.back().x1 == from)
-                    out.back().x1 = x;
-                else
-                    out.push_back({y, from, x});
-            }
+            if ((w & mask) && x > from) take(y, from, x);
             w += e->winding;
             from = x;
             if (e->bottom != y) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gdi/Dc.h"
+#include "gdi/RunFill.h"
 #include "gdi/XY.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     // scan promises the painter's pixels (then the painter fills it).
     bool scan(std::span<const XY> points, bool winding, Box bounds,
               std::vector<Dc::Span>& out);
+    // The same runs written straight into the pixels (bounds within them).
+    bool scan(std::span<const XY> points, bool winding, Box bounds, const PixelRuns& pixels);
 
     // A point in 26.6 fixed point (a 64th of a pixel).
     struct Fixed {
@@ -41,6 +44,14 @@ public:
     static constexpr std::int32_t kReach = 1 << 14;
 
 private:
+    // The points as 26.6, closed back to the first; false when they reach
+    // too far.
+    bool toFixed(std::span<const XY> points);
+    // The runs of each row, left to right, rows top to bottom, as take(y, x0, x1).
+    template <class Emit>
+    bool scanWith(std::span<const Fixed> points, std::span<const std::size_t> ends, bool winding,
+                  Box bounds, Emit&& take);
+
     static constexpr std::size_t kBucketed = std::size_t(1) << 20;
     struct Edge {
         std::int64_t x, step; // crossing of the centre of row `top`, 16.16
@@ -51,6 +62,7 @@ private:
     struct Crossing {
         int x, winding;
     };
+    static void orderPair(Crossing& a, Crossing& b);
     bool cutAt(std::int64_t& x, int& top, int& bottom, std::int64_t step, std::int64_t edge,
                int winding);
 

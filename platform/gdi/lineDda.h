@@ -1,6 +1,7 @@
 // The pixels of a line from (x1, y1) to (x2, y2), end pixel excluded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -54,6 +55,32 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, Pixel&& pixel, std::int64_
         b += step * sminor;
         err += 2 * minor - step * 2 * major;
         a += smajor;
+    }
+}
+
+// Writes `colour` into the pixels of the line from (x1, y1) to (x2, y2) that
+// forEachLinePixel steps, in a picture of 32-bit pixels whose pixel (x1, y1)
+// is `start` and whose rows lie `rowPixels` pixels apart. Every pixel of the
+// line must lie in the picture (both ends inside it suffice); the coordinates
+// must differ by less than 2^29. The common short segment of a chart line
+// takes a few instructions per pixel and no setup beyond the steps.
+inline void writeLinePixels(std::uint32_t* start, std::ptrdiff_t rowPixels, int x1, int y1,
+                            int x2, int y2, std::uint32_t colour) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -rowPixels : rowPixels;
+    const std::ptrdiff_t stepMajor = xMajor ? stepX : stepY, stepMinor = xMajor ? stepY : stepX;
+    // A tie steps only towards +, as forEachLinePixel does.
+    const int tieSteps = (xMajor ? dy : dx) < 0 ? 0 : 1;
+    int err = 2 * minor - major;
+    std::uint32_t* p = start;
+    for (int i = 0; i < major; ++i) {
+        *p = colour;
+        const int step = int(err > 0) | (int(err == 0) & tieSteps);
+        p += stepMajor + step * stepMinor;
+        err += 2 * minor - step * 2 * major;
     }
 }
 

@@ -59,61 +59,54 @@ void textGlyphSpans(const GdFace& face, quint32 glyph, const QPainterPath& outli
     maskSpans(mask, box.topLeft(), out);
 }
 
+// A point (x, y): each operation on a pair is the same operation on each
+// coordinate, two at a time.
+using Pair = double __attribute__((vector_size(16)));
+
 // A cubic curve's control points.
 struct Cubic {
-    double x[4], y[4];
+    Pair p[4];
 };
-
-// The two halves of a cubic, its midpoints taken as the painter takes them.
-void halve(const Cubic& c, Cubic& first, Cubic& second) {
-    const auto half = [](const double* v, double* a, double* b) {
-        const double m01 = (v[0] + v[1]) * .5, m12 = (v[1] + v[2]) * .5, m23 = (v[2] + v[3]) * .5;
-        const double m012 = (m01 + m12) * .5, m123 = (m12 + m23) * .5;
-        const double mid = (m012 + m123) * .5;
-        const double v0 = v[0], v3 = v[3];
-        a[0] = v0;
-        a[1] = m01;
-        a[2] = m012;
-        a[3] = mid;
-        b[0] = mid;
-        b[1] = m123;
-        b[2] = m23;
-        b[3] = v3;
-    };
-    half(c.x, first.x, second.x);
-    half(c.y, first.y, second.y);
-}
 
 // The end points of the lines that stand for a cubic when the painter fills
 // it: halved until both inner points lie within a quarter pixel of the chord
-// (by the painter's measure), at most nine times.
-template <typename Take>
-void flatten(const Cubic& whole, Take take) {
+// (by the painter's measure), at most nine times, its midpoints taken as the
+// painter takes them.
+template <typename Take> void flatten(const Cubic& whole, Take take) {
     Cubic stack[10];
     int levels[10];
     stack[0] = whole;
     levels[0] = 9;
     int top = 0;
     while (top >= 0) {
-        const Cubic& b = stack[top];
-        const double dy = b.y[3] - b.y[0], dx = b.x[3] - b.x[0];
+        Cubic& b = stack[top];
+        const Pair chord = b.p[3] - b.p[0], e1 = b.p[0] - b.p[1], e2 = b.p[0] - b.p[2];
+        const double dx = chord[0], dy = chord[1];
         double l = std::abs(dx) + std::abs(dy), d;
         if (l > 1.) {
-            d = std::abs(dx * (b.y[0] - b.y[1]) - dy * (b.x[0] - b.x[1])) +
-                std::abs(dx * (b.y[0] - b.y[2]) - dy * (b.x[0] - b.x[2]));
+            d = std::abs(dx * e1[1] - dy * e1[0]) + std::abs(dx * e2[1] - dy * e2[0]);
         } else {
-            d = std::abs(b.x[0] - b.x[1]) + std::abs(b.y[0] - b.y[1]) +
-                std::abs(b.x[0] - b.x[2]) + std::abs(b.y[0] - b.y[2]);
+            d = std::abs(e1[0]) + std::abs(e1[1]) + std::abs(e2[0]) + std::abs(e2[1]);
             l = 1.;
         }
         if (d < 0.25 * l || levels[top] == 0) {
-            take(b.x[3], b.y[3]);
+            take(b.p[3]);
             --top;
         } else {
-            Cubic first, second;
-            halve(b, first, second);
-            stack[top] = second;
-            stack[top + 1] = first;
+            // The first half goes on top; the second takes the curve's place.
+            const Pair half = {.5, .5};
+            const Pair m01 = (b.p[0] + b.p[1]) * half, m12 = (b.p[1] + b.p[2]) * half,
+                       m23 = (b.p[2] + b.p[3]) * half;
+            const Pair m012 = (m01 + m12) * half, m123 = (m12 + m23) * half;
+            const Pair mid = (m012 + m123) * half;
+            Cubic& first = stack[top + 1];
+            first.p[0] = b.p[0];
+            first.p[1] = m01;
+            first.p[2] = m012;
+            first.p[3] = mid;
+            b.p[0] = mid;
+            b.p[1] = m123;
+            b.p[2] = m23;
             levels[top + 1] = --levels[top];
             ++top;
         }
@@ -131,55 +124,78 @@ bool samePoint(double ax, double ay, double bx, double by) {
 
 } // namespace
 
-bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY,
+std::vector<QPainterPath::Element> gdPathElements(const QPainterPath& path) {
+    std::vector<QPainterPath::Element> elements(std::size_t(path.elementCount()));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        elements[i] = path.elementAt(int(i));
+    return elements;
+}
+
+QRectF gdTransformElements(std::span<const QPainterPath::Element> elements, const QTransform& t,
+                           std::vector<QPainterPath::Element>& out) {
+    out.resize(elements.size());
+    if (elements.empty()) return QRectF();
+    // The affine map as t.map() computes it for a path, on (x, y) pairs.
+    const Pair byX = {t.m11(), t.m12()}, byY = {t.m21(), t.m22()}, move = {t.dx(), t.dy()};
+    Pair low = {HUGE_VAL, HUGE_VAL}, high = -low;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const QPainterPath::Element& e = elements[i];
+        const Pair p = byX * e.x + byY * e.y + move;
+        out[i] = {p[0], p[1], e.type};
+        low = p < low ? p : low;
+        high = p > high ? p : high;
+    }
+    return QRectF(QPointF(low[0], low[1]), QPointF(high[0], high[1]));
+}
+
+template <class At>
+bool GdPathRasteriser::scan(int n, const At& at, bool winding, double moveX, double moveY,
                             const QRect& box, std::vector<gdi::Dc::Span>& out) {
     // The painter draws the path moved by (-left, -top) onto its mask: the
     // points are moved after flattening and rounded to 26.6 there.
-    const double dx = -box.left(), dy = -box.top();
+    const Pair shift = {double(-box.left()), double(-box.top())};
     points_.clear();
     ends_.clear();
-    const auto put = [&](double x, double y) {
-        const double fx = (x + dx) * 64, fy = (y + dy) * 64;
-        points_.push_back({std::int64_t(int(fx + std::copysign(0.5, fx))),
-                           std::int64_t(int(fy + std::copysign(0.5, fy)))});
+    const auto put = [&](Pair p) {
+        const Pair f = (p + shift) * 64;
+        points_.push_back({std::int64_t(int(f[0] + std::copysign(0.5, f[0]))),
+                           std::int64_t(int(f[1] + std::copysign(0.5, f[1])))});
     };
-    const int n = path.elementCount();
-    double startX = 0, startY = 0, lastX = 0, lastY = 0;
+    const Pair move = {moveX, moveY};
+    Pair start = {0, 0}, last = {0, 0};
     bool open = false;
     // Each outline is closed back to its start unless it ends there (by Qt's
     // fuzzy measure).
     const auto close = [&] {
-        if (open && !samePoint(lastX, lastY, startX, startY)) put(startX, startY);
+        if (open && !samePoint(last[0], last[1], start[0], start[1])) put(start);
     };
     // The path's points as the moved path holds them.
-    const auto at = [&](int i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        return QPainterPath::Element{e.x + moveX, e.y + moveY, e.type};
+    const auto moved = [&](int i) {
+        const QPainterPath::Element& e = at(i);
+        return Pair{e.x, e.y} + move;
     };
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element e = at(i);
+        const Pair p = Pair{e.x, e.y} + move;
         switch (e.type) {
         case QPainterPath::MoveToElement:
             if (i == n - 1) continue;
             close();
             if (!points_.empty()) ends_.push_back(points_.size());
-            startX = lastX = e.x;
-            startY = lastY = e.y;
+            start = last = p;
             open = true;
-            put(e.x, e.y);
+            put(p);
             break;
         case QPainterPath::LineToElement:
             if (!open) return false;
-            put(e.x, e.y);
-            lastX = e.x;
-            lastY = e.y;
+            last = p;
+            put(p);
             break;
         case QPainterPath::CurveToElement: {
             if (!open || i + 2 >= n) return false;
-            const QPainterPath::Element c2 = at(i + 1), to = at(i + 2);
-            flatten(Cubic{{lastX, e.x, c2.x, to.x}, {lastY, e.y, c2.y, to.y}}, put);
-            lastX = to.x;
-            lastY = to.y;
+            const Cubic c{{last, p, moved(i + 1), moved(i + 2)}};
+            flatten(c, put);
+            last = c.p[3];
             i += 2;
             break;
         }
@@ -190,8 +206,7 @@ bool GdPathRasteriser::scan(const QPainterPath& path, double moveX, double moveY
     close();
     ends_.push_back(points_.size());
     runs_.clear();
-    if (!scan_.scanFixed(points_, ends_, path.fillRule() == Qt::WindingFill,
-                         gdi::Box{0, 0, box.width(), box.height()}, runs_))
+    if (!scan_.scanFixed(points_, ends_, winding, gdi::Box{0, 0, box.width(), box.height()}, runs_))
         return false;
     for (const gdi::Dc::Span& r : runs_)
         out.push_back({r.y + box.top(), r.x0 + box.left(), r.x1 + box.left()});
@@ -214,7 +229,10 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
     if (box.isEmpty()) return;
     // A path within the limit is flattened and scanned here, as the painter
     // would on the mask.
-    if (box == whole && scan(path, 0, 0, box, out)) return;
+    const auto at = [&](int i) { return path.elementAt(i); };
+    if (box == whole &&
+        scan(path.elementCount(), at, path.fillRule() == Qt::WindingFill, 0, 0, box, out))
+        return;
     // Only the box's part of the mask is read. Qt's scan conversion of a
     // pixel does not depend on the picture around it, so a larger mask gives
     // the pixels a mask of the box's size gave; what the path paints beyond
@@ -254,24 +272,28 @@ void GdPathRasteriser::rasterise(const QPainterPath& path, const QRect& limit,
                     QRgb(0));
 }
 
-void GdPathRasteriser::rasteriseMoved(const QPainterPath& path, const QRectF& bounds, double dx,
-                                      double dy, const QRect& limit,
-                                      std::vector<gdi::Dc::Span>& out) {
-    // The moved path's box as rasterise() finds it, from the bounds moved:
-    // the same whole pixels unless a side lies within a hair of a pixel's
-    // edge, where the bounds of the moved path itself are taken.
-    const double sides[4] = {bounds.x() + dx, bounds.x() + dx + bounds.width(), bounds.y() + dy,
-                             bounds.y() + dy + bounds.height()};
-    bool clear = !path.isEmpty();
+bool GdPathRasteriser::scanMoved(std::span<const QPainterPath::Element> elements, bool winding,
+                                 const QRectF& hull, double dx, double dy, const QRect& limit,
+                                 std::vector<gdi::Dc::Span>& out) {
+    // Every point of the moved path, and of its flattened curves (midpoints
+    // of its points), lies within the moved hull (to a hair), so a box a
+    // pixel beyond it holds them all with a pixel to spare. Which whole
+    // pixels that box starts at changes no pixel: for a point x and a side n
+    // with 0 <= n <= x, x - n is exact, so the point's 26.6 value is its own
+    // less n whole pixels, and the scan of points moved by whole pixels is
+    // the same scan moved. Hence any such box within the limit, none of its
+    // sides negative, gives the pixels of the moved path's own box.
+    const double sides[4] = {hull.left() + dx, hull.right() + dx, hull.top() + dy,
+                             hull.bottom() + dy};
     for (const double v : sides)
-        clear = clear && std::abs(v) < 1e9 && std::abs(v - std::round(v)) > 1e-6;
-    if (clear) {
-        const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
-        const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
-        const QRect whole = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
-        if (whole.intersected(limit) == whole && scan(path, dx, dy, whole, out)) return;
-    }
-    rasterise(path.translated(dx, dy), limit, out);
+        if (!(std::abs(v) < 1e9)) return false;
+    const int l = int(std::floor(sides[0])), r = int(std::ceil(sides[1]));
+    const int t = int(std::floor(sides[2])), b = int(std::ceil(sides[3]));
+    const QRect box = QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1);
+    if (elements.empty() || box.left() < 0 || box.top() < 0 || box.intersected(limit) != box)
+        return false;
+    const auto at = [&](int i) { return elements[std::size_t(i)]; };
+    return scan(int(elements.size()), at, winding, dx, dy, box, out);
 }
 
 void GdPathRasteriser::finish() {
@@ -296,13 +318,21 @@ const GdGlyphCache::ByteGlyph& GdGlyphCache::findByteGlyph(const GdFace& face,
     return g;
 }
 
-const QPainterPath& GdGlyphCache::outline(const GdFace& face, quint32 glyph) {
+const GdGlyphCache::Outline& GdGlyphCache::outlineOf(const GdFace& face, quint32 glyph) {
     auto it = outlines_.find(glyph);
-    if (it == outlines_.end()) it = outlines_.emplace(glyph, face.raw.pathForGlyph(glyph)).first;
+    if (it == outlines_.end()) {
+        QPainterPath path = face.raw.pathForGlyph(glyph);
+        std::vector<QPainterPath::Element> elements = gdPathElements(path);
+        it = outlines_.emplace(glyph, Outline{std::move(path), std::move(elements)}).first;
+    }
     return it->second;
 }
 
 const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, quint32 glyph) {
+    return pixels(face, glyph).runs();
+}
+
+const gdi::GlyphPixels& GdGlyphCache::pixels(const GdFace& face, quint32 glyph) {
     auto it = coverage_.find(glyph);
     if (it != coverage_.end()) return it->second;
     // Rasterised at the origin without a picture to limit it (a glyph is
@@ -313,29 +343,17 @@ const std::vector<gdi::Dc::Span>& GdGlyphCache::coverage(const GdFace& face, qui
         gdPathSpans(outline(face, glyph), QRect(QPoint(-kFar, -kFar), QPoint(kFar, kFar)), spans);
     else
         textGlyphSpans(face, glyph, outline(face, glyph), spans);
-    return coverage_.emplace(glyph, std::move(spans)).first->second;
+    return coverage_.emplace(glyph, gdi::GlyphPixels(std::move(spans))).first->second;
 }
 
-const std::vector<gdi::Dc::Span>& GdGlyphCache::byteCoverage(const GdFace& face,
-                                                             unsigned char byte) {
-    const std::vector<gdi::Dc::Span>*& known = byteCoverage_[byte];
-    if (!known) known = &coverage(face, byteGlyph(face, byte).glyph);
-    return *known;
+const gdi::GlyphPixels& GdGlyphCache::findBytePixels(const GdFace& face, unsigned char byte) {
+    const gdi::GlyphPixels& p = pixels(face, byteGlyph(face, byte).glyph);
+    bytePixels_[byte] = &p;
+    return p;
 }
 
 void GdGlyphCache::measure(const GdFace& face) {
-    if (measured_) return;
     ascent_ = int(std::lround(face.raw.ascent()));
     cellHeight_ = ascent_ + int(std::lround(face.raw.descent()));
     measured_ = true;
-}
-
-int GdGlyphCache::ascent(const GdFace& face) {
-    measure(face);
-    return ascent_;
-}
-
-int GdGlyphCache::cellHeight(const GdFace& face) {
-    measure(face);
-    return cellHeight_;
 }

@@ -42,6 +42,14 @@ std::vector<Span>& spanBuffer() {
     return spans;
 }
 
+// Glyphs placed for one fill; reused, as the layer draws on one thread at a
+// time.
+std::vector<Dc::PlacedGlyph>& glyphBuffer() {
+    static std::vector<Dc::PlacedGlyph> glyphs;
+    glyphs.clear();
+    return glyphs;
+}
+
 // Appends a glyph's cached coverage placed with its origin on the device
 // pixel (x, y), cut to a picture of the given size.
 void placeCoverage(const std::vector<Span>& coverage, std::int64_t x, std::int64_t y, XY picture,
@@ -101,12 +109,9 @@ std::string codesText(const char* bytes, std::size_t n) {
     return s;
 }
 
-// On a recording context: the line that stands for a text call. Returns whether
-// the context records.
-bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
-                const char* bytes, std::size_t n) {
-    gdi::RecordingDc* rec = dc.recording();
-    if (!rec) return false;
+// The line that stands for a text call on a recording context.
+void noteText(gdi::RecordingDc* rec, const Dc& dc, int row, int colour, int x, int y, int align,
+              double angle, int scale, const char* bytes, std::size_t n) {
     const XY d = dc.mapping().toDevice({x, y});
     // The angle as "%g" would give it, but with a point whatever the locale.
     char angleText[32] = {}; // the last byte stays the terminator
@@ -117,7 +122,15 @@ bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double ang
         head, sizeof head, "Text row=%d %s (%d,%d) align=%d angle=%s scale=%d codes=", row,
         gdi::RecordingDc::colourText(gdColour(colour)).c_str(), d.x, d.y, align, angleText, scale);
     rec->note(head + codesText(bytes, n));
-    return true;
+}
+
+// On a recording context: the line that stands for a text call. Returns whether
+// the context records.
+bool recordText(Dc& dc, int row, int colour, int x, int y, int align, double angle, int scale,
+                const char* bytes, std::size_t n) {
+    gdi::RecordingDc* rec = dc.recording();
+    if (rec) noteText(rec, dc, row, colour, x, y, align, angle, scale, bytes, n);
+    return rec;
 }
 
 // Upright text of a face at the logical point (x, y) with the alignment.
@@ -138,21 +151,20 @@ void drawUpright(Dc& dc, int row, const GdFace& face, int colour, int x, int y, 
         penX -= width / 2;
     else if (align & kTaRight)
         penX -= width;
-    // Each glyph's pixels, rasterised once at its origin, moved to its place
-    // (a glyph that far off lies off any picture), all filled in one call.
+    // Each glyph's pixels, rasterised once at its origin, placed (a glyph
+    // that far off lies off any picture), all filled in one call.
     const gdi::Colour c = gdColour(colour);
     constexpr std::int64_t kFarOff = 1 << 30;
     const std::int64_t start = penX;
-    std::vector<Span>& placed = spanBuffer();
+    std::vector<Dc::PlacedGlyph>& placed = glyphBuffer();
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         const GdGlyphCache::ByteGlyph& g = face.cache.byteGlyph(face, byte);
         if (std::abs(penX) < kFarOff && std::abs(baseline) < kFarOff)
-            for (const Span& s : face.cache.byteCoverage(face, byte))
-                placed.push_back({s.y + baseline, s.x0 + int(penX), s.x1 + int(penX)});
+            placed.push_back({&face.cache.bytePixels(face, byte), {int(penX), baseline}});
         penX += g.advance;
     }
-    dc.fillSpans(placed, c);
+    dc.fillGlyphs(placed, c);
     if (face.underline && width > 0) {
         const XY picture = dc.pictureSize();
         std::vector<Span>& spans = spanBuffer();
@@ -244,11 +256,12 @@ QTransform glyphTransform(const Dc& dc, int scale, double angle) {
     return QTransform(c, -screenS, screenS, c, 0, 0);
 }
 
-// Gathers the pixels of the turned glyphs of one text and paints them in one
-// call at the end; Qt's painter for the glyphs stays open meanwhile.
+// Turns the glyphs of one text by t, gathers their pixels, and paints them
+// in one call at the end; Qt's painter for the glyphs stays open meanwhile.
 class TurnedGlyphs {
   public:
-    TurnedGlyphs(Dc& dc, int colour) : dc_(dc), colour_(colour), spans_(spanBuffer()) {}
+    TurnedGlyphs(Dc& dc, int colour, const QTransform& t)
+        : dc_(dc), colour_(colour), t_(t), spans_(spanBuffer()), turned_(turnedBuffer()) {}
     ~TurnedGlyphs() {
         GdPathRasteriser::instance().finish();
         if (!spans_.empty()) dc_.fillSpans(spans_, gdColour(colour_));
@@ -256,11 +269,25 @@ class TurnedGlyphs {
     TurnedGlyphs(const TurnedGlyphs&) = delete;
     TurnedGlyphs& operator=(const TurnedGlyphs&) = delete;
 
-    // One glyph of a face, already turned (path, its origin at the pen
-    // position, and the path's bounds), with its origin at device point (ox, oy).
-    void add(const GdFace& face, quint32 glyph, const QPainterPath& path, const QRectF& bounds,
-             const QTransform& t, double ox, double oy) {
-        if (t.isIdentity() && ox == std::floor(ox) && oy == std::floor(oy) &&
+    // Turns a glyph's outline (origin at the pen position on the baseline);
+    // false when it has no ink or is too large to draw. With `box`, the
+    // turned outline's black box as Qt measures it.
+    bool turn(const GdGlyphCache::Outline& outline, QRectF* box) {
+        outline_ = &outline;
+        if (outline.path.isEmpty()) return false;
+        hull_ = gdTransformElements(outline.elements, t_, turned_);
+        // The black box lies within the points' bounds (to a hair): where
+        // those with a pixel around them are small enough, so is the box.
+        if (!box && bitmapBytes(hull_.toAlignedRect().adjusted(-1, -1, 1, 1)) <= kGlyphBitmapLimit)
+            return true;
+        const QRectF exact = t_.map(outline.path).boundingRect();
+        if (box) *box = exact;
+        return bitmapBytes(exact.toAlignedRect()) <= kGlyphBitmapLimit;
+    }
+
+    // The glyph last turned, with its origin at device point (ox, oy).
+    void add(const GdFace& face, quint32 glyph, double ox, double oy) {
+        if (t_.isIdentity() && ox == std::floor(ox) && oy == std::floor(oy) &&
             std::abs(ox) < 1e15 && std::abs(oy) < 1e15) {
             // Upright on whole pixels: the glyph's cached pixels.
             placeCoverage(face.cache.coverage(face, glyph), std::int64_t(ox), std::int64_t(oy),
@@ -268,24 +295,28 @@ class TurnedGlyphs {
             return;
         }
         const XY size = dc_.pictureSize();
-        GdPathRasteriser::instance().rasteriseMoved(path, bounds, ox, oy,
-                                                    QRect(0, 0, size.x, size.y), spans_);
+        const QRect limit(0, 0, size.x, size.y);
+        GdPathRasteriser& r = GdPathRasteriser::instance();
+        const bool winding = outline_->path.fillRule() == Qt::WindingFill;
+        if (!r.scanMoved(turned_, winding, hull_, ox, oy, limit, spans_))
+            r.rasterise(t_.map(outline_->path).translated(ox, oy), limit, spans_);
     }
 
   private:
+    // Kept between texts, as the span buffer is.
+    static std::vector<QPainterPath::Element>& turnedBuffer() {
+        static std::vector<QPainterPath::Element> turned;
+        return turned;
+    }
     Dc& dc_;
     int colour_;
+    QTransform t_;
     std::vector<Span>& spans_;
+    const GdGlyphCache::Outline* outline_ = nullptr;
+    // The last outline's points turned, and their bounds.
+    std::vector<QPainterPath::Element>& turned_;
+    QRectF hull_;
 };
-
-// A glyph of a face turned by t (origin at the pen position on the baseline)
-// and its black box; false when it has no ink or is too large to draw.
-bool turnedGlyph(const GdFace& face, quint32 glyph, const QTransform& t, QPainterPath& path,
-                 QRectF& box) {
-    path = t.map(face.cache.outline(face, glyph));
-    box = path.boundingRect();
-    return !path.isEmpty() && bitmapBytes(box.toAlignedRect()) <= kGlyphBitmapLimit;
-}
 
 } // namespace
 
@@ -329,11 +360,8 @@ void GD_VectCharXY(int colour, int x, int y, int ch, double angle, int scale, in
     const quint32 g = face->cache.byteGlyph(*face, static_cast<unsigned char>(c)).glyph;
     const XY d = dc->mapping().toDevice({x, y});
     dc->setTextColour(gdColour(colour));
-    const QTransform t = glyphTransform(*dc, scale, angle);
-    QPainterPath path;
-    QRectF box;
-    if (!turnedGlyph(*face, g, t, path, box)) return;
-    TurnedGlyphs(*dc, colour).add(*face, g, path, box, t, d.x, d.y);
+    TurnedGlyphs glyphs(*dc, colour, glyphTransform(*dc, scale, angle));
+    if (glyphs.turn(face->cache.outlineOf(*face, g), nullptr)) glyphs.add(*face, g, d.x, d.y);
 }
 
 void GD_RotatedText(int colour, int x, int y, const char* text, double angle, int scale) {
@@ -360,30 +388,30 @@ void GD_RotatedText(int colour, int x, int y, const char* text, double angle, in
     if (recordText(*dc, gdDeviceFont(), colour, x, y, -1, angle, scale, text, n)) return;
     dc->setTextColour(gdColour(colour));
     const QTransform t = glyphTransform(*dc, scale, angle);
-    const Run run = layout(*face, text, n);
     const XY d = dc->mapping().toDevice({x, y});
     double px = d.x, py = d.y;
     bool first = true;
-    TurnedGlyphs glyphs(*dc, colour);
-    QPainterPath path;
-    QRectF box;
-    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-        const quint32 g = run.glyphs[i];
-        const QPointF step = t.map(QPointF(run.advances[i], 0));
-        if (g == 0) continue; // no outline for the character: skipped without advancing
-        if (face->cache.outline(*face, g).isEmpty()) { // a blank: nothing to draw, but it advances
+    TurnedGlyphs glyphs(*dc, colour, t);
+    for (std::size_t i = 0; i < n; ++i) {
+        const GdGlyphCache::ByteGlyph& b =
+            face->cache.byteGlyph(*face, static_cast<unsigned char>(text[i]));
+        const QPointF step = t.map(QPointF(b.advance, 0));
+        if (b.glyph == 0) continue; // no outline for the character: skipped without advancing
+        const GdGlyphCache::Outline& outline = face->cache.outlineOf(*face, b.glyph);
+        if (outline.path.isEmpty()) { // a blank: nothing to draw, but it advances
             px += step.x();
             py += step.y();
             continue;
         }
-        const bool drawable = turnedGlyph(*face, g, t, path, box);
+        QRectF box;
+        const bool drawable = glyphs.turn(outline, first ? &box : nullptr);
         if (first) {
             // The first drawn glyph puts its black box's lower left on the start.
             px -= box.left();
             py -= box.bottom();
             first = false;
         }
-        if (drawable) glyphs.add(*face, g, path, box, t, px, py);
+        if (drawable) glyphs.add(*face, b.glyph, px, py);
         px += step.x();
         py += step.y();
     }
@@ -464,6 +492,21 @@ void GD_TextBox(int x, int y, const char* text, int charsPerLine, int colour) {
         lineTop += cy;
     }
     dc->setBkMode(old);
+}
+
+void gdTextSize(const char* text, int& width, int& height) {
+    const int row = gdCurrentFont();
+    if (row == kVectorFontRow) {
+        width = GD_TextWidth(text);
+        height = GD_TextHeight(text);
+        return;
+    }
+    width = height = 0;
+    if (row < 0 || !text || !*text) return;
+    if (const GdFace* face = gdFace(gdDeviceFont())) {
+        width = static_cast<unsigned short>(runWidth(*face, text, std::strlen(text)));
+        height = static_cast<unsigned short>(cellHeight(*face));
+    }
 }
 
 unsigned short GD_TextWidth(const char* text) {

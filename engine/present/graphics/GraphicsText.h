@@ -88,3 +88,7 @@ int GD_TextExtent(const char* text, SIZE* out);
 // to 25 draw nothing.
 void GD_VectorGlyph(int x, int y, int ch, double angle, int scale, int count);
 }
+
+// GD_TextWidth and GD_TextHeight of a text at once: a sounding measures both
+// parts of its value every time it is drawn.
+void gdTextSize(const char* text, int& width, int& height);

@@ -61,17 +61,16 @@ void _DrawSoundValue(TMapContext* context, int x, int y, float depth, unsigned a
     char tenth = 0;
     if (!SoundValueParts(depth, whole, tenth)) return;
     // A drying height of -0.04 is no drying height: "0", not "-0".
-    if (std::strcmp(whole, "-0") == 0 && tenth == '0') std::strcpy(whole, "0");
+    if (tenth == '0' && std::strcmp(whole, "-0") == 0) std::strcpy(whole, "0");
     const char digit[2] = {tenth, 0};
     const bool hasTenth = tenth != '0';
 
     GD_SelFont(-1);
-    const int w1 = GD_TextWidth(whole), h1 = GD_TextHeight(whole);
-    int w2 = 0, h2 = 0;
+    int w1, h1, w2 = 0, h2 = 0;
+    gdTextSize(whole, w1, h1);
     if (hasTenth) {
         GD_SelFont(-2);
-        w2 = GD_TextWidth(digit);
-        h2 = GD_TextHeight(digit);
+        gdTextSize(digit, w2, h2);
     }
     const int hw = (w1 + w2) / 2, hh = (h1 + h2 / 3) / 2;
     const int left = x - hw, top = y - hh;

@@ -17,8 +17,10 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -563,6 +565,20 @@ TEST_F(GraphicsText, ExtentsByRow) {
     EXPECT_EQ(GD_TextWidth(""), 0);
 }
 
+// Both measures at once are those of GD_TextWidth and GD_TextHeight, in
+// every font (the stroke font and none included) and for no text.
+TEST_F(GraphicsText, TextSizeIsTheWidthAndHeight) {
+    const char* const texts[] = {"12", "7", "-0", "A b", "\x0c\x01", "", nullptr};
+    for (const int font : {-2, -1, 0, 2, 8, 33, 34, 35, 36, 5})
+        for (const char* text : texts) {
+            GD_SelFont(font);
+            int width = -1, height = -1;
+            gdTextSize(text, width, height);
+            EXPECT_EQ(width, GD_TextWidth(text)) << font << " " << (text ? text : "null");
+            EXPECT_EQ(height, GD_TextHeight(text)) << font << " " << (text ? text : "null");
+        }
+}
+
 TEST_F(GraphicsText, TextFacesResolveToInstalledFaces) {
     struct Case {
         int row;
@@ -895,16 +911,24 @@ TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
     long compared = 0;
     for (int i = 0; i < 6000; ++i) {
         QPainterPath path;
+        // The points scanned while moved, and a rectangle holding them: a
+        // glyph's turned as the text road turns them, with their bounds;
+        // another path's own, with its control points' bounds.
+        std::vector<QPainterPath::Element> elements;
+        QRectF hull;
         switch (i % 4) {
         case 0:
         case 1: { // a glyph, turned and scaled
             const GdFace& face = *faces[std::size_t(i / 4) % faces.size()];
             const unsigned char c = static_cast<unsigned char>(face.symbol ? 1 + random() * 120
                                                                            : 33 + random() * 90);
-            path = QTransform()
-                       .rotate(random() * 360)
-                       .scale(0.5 + random() * 3, 0.5 + random() * 3)
-                       .map(face.cache.outline(face, face.cache.byteGlyph(face, c).glyph));
+            const GdGlyphCache::Outline& outline =
+                face.cache.outlineOf(face, face.cache.byteGlyph(face, c).glyph);
+            const QTransform t = QTransform()
+                                     .rotate(random() * 360)
+                                     .scale(0.5 + random() * 3, 0.5 + random() * 3);
+            path = t.map(outline.path);
+            hull = gdTransformElements(outline.elements, t, elements);
             break;
         }
         case 2: { // a tangle of curves and lines, often left open
@@ -933,22 +957,148 @@ TEST_F(GraphicsText, PathsScannedWithoutAMaskAreThoseOfAFreshMask) {
         const double dy = i % 8 == 7 ? std::round(random() * 140) / 2 - 5 : random() * 70 - 5;
         const QPainterPath moved = path.translated(dx, dy);
         const std::vector<gdi::Dc::Span> fresh = freshMaskSpans(moved, limit);
-        for (const bool whole : {true, false}) {
+        if (elements.empty()) {
+            elements = gdPathElements(path);
+            hull = path.controlPointRect();
+        }
+        // Also scanned while moved, its box taken from the path's bounds or
+        // from the rectangle holding its points.
+        const bool winding = path.fillRule() == Qt::WindingFill;
+        for (const int road : {0, 1, 2}) {
             std::vector<gdi::Dc::Span> spans;
-            if (whole)
+            if (road == 0)
                 kept.rasterise(moved, limit, spans);
-            else
-                kept.rasteriseMoved(path, path.boundingRect(), dx, dy, limit, spans);
-            ASSERT_EQ(spans.size(), fresh.size()) << "case " << i << (whole ? "" : " moved");
+            else if (!kept.scanMoved(elements, winding, road == 1 ? path.boundingRect() : hull, dx,
+                                     dy, limit, spans))
+                kept.rasterise(moved, limit, spans);
+            ASSERT_EQ(spans.size(), fresh.size()) << "case " << i << " road " << road;
             for (std::size_t k = 0; k < spans.size(); ++k)
                 ASSERT_TRUE(spans[k].y == fresh[k].y && spans[k].x0 == fresh[k].x0 &&
                             spans[k].x1 == fresh[k].x1)
-                    << "case " << i << (whole ? "" : " moved") << " run " << k;
+                    << "case " << i << " road " << road << " run " << k;
             compared += long(spans.size());
         }
     }
     kept.finish();
-    EXPECT_GT(compared, 100000);
+    EXPECT_GT(compared, 150000);
+}
+
+// Glyph outlines turned point by point give the very points Qt's transform
+// of the path gives, bit for bit, and bounds that hold the path's: over the
+// glyph transforms of the text road (every scale, angles in fractions of a
+// degree, either way up) and rotations, scales, shears and moves at random.
+TEST_F(GraphicsText, TurnedOutlinePointsAreThoseOfQtsTransform) {
+    UnitRandom random{97};
+    std::vector<const GdFace*> faces;
+    for (int font : {-1, -2, 2, 33, 35}) {
+        GD_SelFont(font);
+        faces.push_back(gdFace(gdDeviceFont()));
+        ASSERT_NE(faces.back(), nullptr) << font;
+    }
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<QPainterPath::Element> turned;
+    long points = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const GdFace& face = *faces[std::size_t(i) % faces.size()];
+        const unsigned char c =
+            static_cast<unsigned char>(face.symbol ? 1 + random() * 120 : 33 + random() * 90);
+        const GdGlyphCache::Outline& outline =
+            face.cache.outlineOf(face, face.cache.byteGlyph(face, c).glyph);
+        QTransform t;
+        if (i % 2) {
+            const std::array<std::int32_t, 4> m =
+                GD_RotationMatrix(int(random() * 4) - 1, random() * 720 - 360);
+            const double cosine = m[0] / 65536.0, sine = (i % 4 == 1 ? 1 : -1) * m[1] / 65536.0;
+            t = QTransform(cosine, -sine, sine, cosine, 0, 0);
+        } else {
+            t = QTransform()
+                    .translate(random() * 50, random() * 50)
+                    .rotate(random() * 360)
+                    .shear(random() - 0.5, 0)
+                    .scale(0.3 + random() * 4, 0.3 + random() * 4);
+        }
+        const QRectF hull = gdTransformElements(outline.elements, t, turned);
+        const QPainterPath path = t.map(outline.path);
+        ASSERT_EQ(int(turned.size()), path.elementCount()) << i;
+        for (int k = 0; k < path.elementCount(); ++k) {
+            const QPainterPath::Element e = path.elementAt(k);
+            const QPainterPath::Element& mine = turned[std::size_t(k)];
+            ASSERT_TRUE(sameBits(mine.x, e.x) && sameBits(mine.y, e.y) && mine.type == e.type)
+                << "case " << i << " element " << k;
+        }
+        points += path.elementCount();
+        if (path.isEmpty()) continue;
+        const QRectF bounds = path.boundingRect();
+        constexpr double kHair = 1e-9;
+        EXPECT_TRUE(hull.left() <= bounds.left() + kHair && hull.top() <= bounds.top() + kHair &&
+                    hull.right() + kHair >= bounds.right() &&
+                    hull.bottom() + kHair >= bounds.bottom())
+            << i;
+    }
+    EXPECT_GT(points, 100000);
+}
+
+// Texts turned to any angle (fractions of a degree), at scales -1 to 1, in
+// the contour labels' face and a text face, placed all over the picture and
+// across its edges, against the text's glyphs filled by Qt's painter as Qt
+// turns and measures them: each turned outline moved so that the first
+// drawn glyph's black box has its lower left on the start, the next ones a
+// turned advance further.
+TEST_F(GraphicsText, TurnedTextIsItsTurnedOutlinesFilledByQt) {
+    UnitRandom random{45};
+    const QRect limit(0, 0, img_.width(), img_.height());
+    long compared = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int font = i % 3 ? -1 : 2;
+        GD_SelFont(font);
+        const GdFace& face = *gdFace(gdDeviceFont());
+        std::string text = " ";
+        for (int k = 1 + int(random() * 3); k > 0; --k)
+            text += char(i % 5 == 4 ? 'A' + int(random() * 26) : '0' + int(random() * 10));
+        text += " ";
+        const double angle = i % 7 == 0 ? 90.0 * int(random() * 4) : random() * 720 - 360;
+        const int scale = int(random() * 3) - 1;
+        const int x = int(random() * 150) - 75, y = int(random() * 150) - 75;
+        clear();
+        GD_RotatedText(0, x, y, text.c_str(), angle, scale);
+        dc_->flush();
+
+        // The glyphs as Qt turns, measures and fills them.
+        const std::array<std::int32_t, 4> m = GD_RotationMatrix(scale, angle);
+        const double c = m[0] / 65536.0, sine = -m[1] / 65536.0; // the mapping turns y up
+        const QTransform t(c, -sine, sine, c, 0, 0);
+        const XY d = dc_->mapping().toDevice({x, y});
+        double px = d.x, py = d.y;
+        bool first = true;
+        QImage expected(img_.size(), QImage::Format_Grayscale8);
+        expected.fill(0);
+        for (const char ch : text) {
+            const GdGlyphCache::ByteGlyph& g =
+                face.cache.byteGlyph(face, static_cast<unsigned char>(ch));
+            const QPointF step = t.map(QPointF(g.advance, 0));
+            if (g.glyph == 0) continue;
+            const QPainterPath path = t.map(face.cache.outline(face, g.glyph));
+            if (!path.isEmpty()) {
+                if (first) {
+                    px -= path.boundingRect().left();
+                    py -= path.boundingRect().bottom();
+                    first = false;
+                }
+                for (const gdi::Dc::Span& r : freshMaskSpans(path.translated(px, py), limit))
+                    for (int k = r.x0; k < r.x1; ++k)
+                        expected.scanLine(r.y)[k] = 1;
+            }
+            px += step.x();
+            py += step.y();
+        }
+        for (int row = 0; row < img_.height(); ++row)
+            for (int col = 0; col < img_.width(); ++col)
+                ASSERT_EQ(img_.pixel(col, row) != kWhite, expected.constScanLine(row)[col] != 0)
+                    << "case " << i << " \"" << text << "\" angle " << angle << " scale " << scale
+                    << " at " << col << "," << row;
+        compared += long(img_.width()) * img_.height();
+    }
+    EXPECT_GT(compared, 1000000);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace gdi {
@@ -452,6 +453,24 @@ TEST(LineDda, StepsAlongTheLongerAxisAndLeavesOutTheEnd) {
         r.first, r.last);
     ASSERT_FALSE(near.empty());
     EXPECT_TRUE(std::find(near.begin(), near.end(), XY{5, 1}) != near.end());
+}
+
+// Segments written straight into a picture: the pixels that are stepped, no
+// other, for random segments in every direction, short and long.
+TEST(LineDda, WritesThePixelsItSteps) {
+    std::mt19937 rng(1103);
+    const int w = 61, h = 47; // rows of 61 pixels: steps across rows are not powers of two
+    for (int i = 0; i < 20000; ++i) {
+        const int reach = i % 2 ? 4 : 60;
+        const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int x1 = in(0, w - 1), y1 = in(0, h - 1);
+        const int x2 = std::clamp(x1 + in(-reach, reach), 0, w - 1);
+        const int y2 = std::clamp(y1 + in(-reach, reach), 0, h - 1);
+        std::vector<std::uint32_t> want(std::size_t(w * h), 0), got = want;
+        forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { want[std::size_t(y * w + x)] = 7; });
+        writeLinePixels(got.data() + y1 * w + x1, w, x1, y1, x2, y2, 7);
+        ASSERT_EQ(got, want) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
 }
 
 TEST(RasterDc, MonochromeSourcesTakeTheTextAndBackgroundColours) {

@@ -164,25 +164,40 @@ TEST(PolygonScan, LeavesPolygonsBeyondItsReachToThePainter) {
     }
 }
 
-// Through the context, whose clip the painter keeps to its own bounds: clip
-// rectangles and a clip of many rectangles, with polygons inside them, across
-// them and far beyond.
+// Runs written with wide, overlapping stores: exactly the run's pixels, for
+// every length up to several stores and every position within a store.
+TEST(PolygonScan, RunFillWritesExactlyTheRun) {
+    constexpr std::uint32_t kOld = 0x11111111u, kNew = 0xFF336699u;
+    const RunFill fill(kNew);
+    for (int at = 0; at < 5; ++at)
+        for (int n = -1; n <= 100; ++n) {
+            std::vector<std::uint32_t> row(128, kOld);
+            fill(row.data() + at, n);
+            for (int x = 0; x < 128; ++x)
+                ASSERT_EQ(row[std::size_t(x)], x >= at && x < at + n ? kNew : kOld)
+                    << "run of " << n << " from " << at << ", pixel " << x;
+        }
+}
+
+// Through the context, whose clip the painter keeps to its own bounds: no
+// clip, clip rectangles and a clip of many rectangles, with polygons inside
+// them, across them and far beyond.
 TEST(PolygonScan, TheContextsFillEqualsThePaintersUnderAClip) {
     std::mt19937 rng(1961);
     const int w = 90, h = 70;
     const XY tri[] = {{5, 3}, {85, 12}, {30, 66}};
     const Region clips[] = {Region::rectangle(10, 8, 70, 50), Region::rectangle(-5, -5, 40, 95),
                             Region::polygon(tri, FillMode::Alternate)};
-    for (int i = 0; i < 3000; ++i) {
-        const Region& clip = clips[i % 3];
-        const std::vector<XY> pts = randomPolygon(rng, i / 3, w, h);
-        const bool winding = (i / 24) % 2;
-        const QRegion region = clip.qregion();
-        const QImage want = painted(pts, winding, w, h, &region);
+    for (int i = 0; i < 4000; ++i) {
+        const Region* clip = i % 4 < 3 ? &clips[i % 4] : nullptr;
+        const std::vector<XY> pts = randomPolygon(rng, i / 4, w, h);
+        const bool winding = (i / 32) % 2;
+        const QRegion region = clip ? clip->qregion() : QRegion();
+        const QImage want = painted(pts, winding, w, h, clip ? &region : nullptr);
         QImage img = paper(w, h);
         {
             RasterDc dc(&img);
-            dc.setClipRegion(&clip);
+            if (clip) dc.setClipRegion(clip);
             dc.setPen(Pen::null());
             dc.setBrush(Brush::solid(rgb(255, 255, 255)));
             dc.setPolyFillMode(winding ? FillMode::Winding : FillMode::Alternate);
@@ -190,7 +205,7 @@ TEST(PolygonScan, TheContextsFillEqualsThePaintersUnderAClip) {
             dc.flush();
         }
         ASSERT_EQ(firstDifference(want, img), "")
-            << "clip " << i % 3 << (winding ? " winding " : " alternate ") << describe(pts);
+            << "clip " << i % 4 << (winding ? " winding " : " alternate ") << describe(pts);
     }
 }
 
