@@ -344,6 +344,17 @@ void RasterDc::render(const Shape& s) {
     }
 }
 
+Box RasterDc::pictureWithinClip(const QImage& img) const {
+    Box box{0, 0, img.width(), img.height()};
+    if (const auto& clip = clipRegion()) {
+        const QRect b = clip->qregion().boundingRect();
+        if (b.isEmpty()) return {};
+        box = {std::max(0, b.left()), std::max(0, b.top()), std::min(box.right, b.right() + 1),
+               std::min(box.bottom, b.bottom() + 1)};
+    }
+    return box;
+}
+
 bool RasterDc::fillPolygon(const Shape& s) {
     const Brush& b = brush();
     if (b.style != BrushStyle::Solid) return false;
@@ -358,10 +369,7 @@ bool RasterDc::fillPolygon(const Shape& s) {
     if (clip) {
         // The painter cuts the edges at the clip's bounds or the picture's; a
         // polygon within both is cut by neither.
-        const QRect r = clip->qregion().boundingRect();
-        const Box within{std::max(0, r.left()), std::max(0, r.top()),
-                         std::min(bounds.right, r.right() + 1),
-                         std::min(bounds.bottom, r.bottom() + 1)};
+        const Box within = pictureWithinClip(*img);
         if (within.empty()) return true;
         for (const XY& p : s.points)
             if (p.x < within.left || p.x >= within.right || p.y < within.top ||
@@ -396,16 +404,10 @@ void RasterDc::thinPolyline(const std::vector<XY>& pts) {
     const QRgb back = toQRgb(resolve(bkColour())) | 0xFF000000u;
     const Rop2 rop = rop2();
     const auto& clip = clipRegion();
-    const int w = img->width(), h = img->height();
     // Only the pixels within the picture and the clip region's bounds are
     // stepped; a clip of one rectangle needs no further test.
-    Box reach{0, 0, w, h};
-    if (clip) {
-        const QRect b = clip->qregion().boundingRect();
-        reach = {std::max(0, b.left()), std::max(0, b.top()), std::min(w, b.right() + 1),
-                 std::min(h, b.bottom() + 1)};
-        if (reach.empty()) return;
-    }
+    const Box reach = pictureWithinClip(*img);
+    if (reach.empty()) return;
     const bool clipTest = clip && clip->qregion().rectCount() > 1;
     const qsizetype stride = img->bytesPerLine();
     const auto within = [&](int x, int y) {
@@ -572,16 +574,11 @@ void RasterDc::renderSpans(std::span<const Span> spans, Colour colour, XY offset
     const auto& clip = clipRegion();
     // Where runs may fill: the picture, cut to the clip when it is one
     // rectangle; a clip of more rectangles cuts each run by its row's band.
-    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
     const bool banded = clip && clip->qregion().rectCount() > 1;
-    if (clip && !banded) {
-        const QRect b = clip->qregion().boundingRect();
-        if (b.isEmpty()) return;
-        left = std::max<std::int64_t>(left, b.left());
-        top = std::max<std::int64_t>(top, b.top());
-        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
-        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
-    }
+    const Box within = banded ? Box{0, 0, img->width(), img->height()} : pictureWithinClip(*img);
+    if (within.empty()) return;
+    const std::int64_t left = within.left, top = within.top, right = within.right,
+                       bottom = within.bottom;
     const RunFill fillRun(c);
     const auto fill = [&](int y, int l, int r) {
         fillRun(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l);
@@ -607,14 +604,10 @@ void RasterDc::renderGlyphs(std::span<const PlacedGlyph> glyphs, Colour colour) 
     // A glyph with stores whose bounds lie within the picture and the clip
     // rectangle is written by them; any other that reaches into them by its
     // runs, cut as spans are; one wholly beyond them is passed by.
-    std::int64_t left = 0, top = 0, right = img->width(), bottom = img->height();
-    if (clip) {
-        const QRect b = clip->qregion().boundingRect();
-        left = std::max<std::int64_t>(left, b.left());
-        top = std::max<std::int64_t>(top, b.top());
-        right = std::min<std::int64_t>(right, std::int64_t(b.right()) + 1);
-        bottom = std::min<std::int64_t>(bottom, std::int64_t(b.bottom()) + 1);
-    }
+    const Box within = pictureWithinClip(*img);
+    if (within.empty()) return;
+    const std::int64_t left = within.left, top = within.top, right = within.right,
+                       bottom = within.bottom;
     uchar* const bits = pictureBits();
     const qsizetype stride = img->bytesPerLine();
     const QRgb c = toQRgb(resolve(colour)) | 0xFF000000u;

@@ -72,6 +72,9 @@ class RasterDc : public Dc {
     // Fills a solid polygon without outline as runs written into the picture;
     // false where the painter has to fill it.
     bool fillPolygon(const Shape& s);
+    // The picture's pixels within the bounds of the clip region (all of them
+    // without a clip; empty where the two do not meet).
+    Box pictureWithinClip(const QImage& img) const;
     // The picture's pixels to write into directly, between the painter's
     // calls (a 32-bit picture).
     uchar* pictureBits();
